@@ -1,0 +1,2 @@
+// Command line of the game; picks the backend.
+int main() { return 0; }

@@ -1,0 +1,245 @@
+// Scene objects, their transforms and components, and the checked handles that game code keeps.
+// Objects are owned by the Engine; everything else holds handles that read empty once the object is
+// destroyed. Components are shared-owned so that a callback may outlive the component's removal.
+#pragma once
+
+#include "platform/Errors.h"
+#include "platform/Math.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+namespace platform {
+
+class Engine;
+class Object;
+class Collider;
+
+// Handle to an object. Empty when default-made, when a lookup found nothing, or once the object is
+// destroyed. Dereferencing an empty handle throws MissingObject naming what was missing.
+class ObjectRef {
+public:
+    ObjectRef() = default;
+    ObjectRef(Object* object); // NOLINT: handles are made from objects freely
+    // An empty handle that remembers what could not be found, for the error message.
+    static ObjectRef missing(std::string what);
+
+    // True while the object exists and has not been destroyed.
+    explicit operator bool() const { return get() != nullptr; }
+    // The object, or nullptr when the handle is empty.
+    Object* get() const;
+    // The object; throws MissingObject when the handle is empty.
+    Object& operator*() const { return checked(); }
+    Object* operator->() const { return &checked(); }
+    Object& checked() const;
+    bool operator==(const ObjectRef& o) const { return get() == o.get(); }
+    // What an empty handle stands for ("no active object named "X"").
+    std::string describe() const;
+
+private:
+    std::weak_ptr<Object> object_;
+    std::string missing_;
+};
+
+// Base of every component. Hooks are called by the engine only while the component is enabled, its
+// object active in the hierarchy, and after onActivate has run.
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    virtual ~Component() = default;
+
+    // The object the component is attached to; throws MissingObject once it is detached.
+    Object& object() const;
+    // True while attached to a live object: a plainly constructed component never passes.
+    bool isLive() const;
+    bool enabled() const { return enabled_; }
+    // Enabling a component for the first time on an active object schedules its onActivate.
+    void setEnabled(bool on);
+    // Registered type name ("Drag", "Sprite"); "?" for unregistered types.
+    std::string_view typeName() const;
+    Engine& engine() const;
+
+    // Shared handle to this component for callbacks that must keep it alive.
+    template <class T> std::shared_ptr<T> self() { return std::static_pointer_cast<T>(shared_from_this()); }
+
+    virtual void onActivate() {}
+    virtual void onFrame() {}
+    virtual void onPhysicsStep() {}
+    virtual void onPointerDown() {}
+    virtual void onPointerDrag() {}
+    virtual void onPointerUp() {}
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    // Called when the component is detached (removed or its object destroyed).
+    virtual void onDetach() {}
+
+protected:
+    Component() = default;
+    // Copies (made with their object) keep the settings and the enabled flag, not the attachment.
+    Component(const Component& o) : std::enable_shared_from_this<Component>(), enabled_(o.enabled_) {}
+    Component& operator=(const Component&) = delete;
+
+private:
+    friend class Object;
+    friend class Engine;
+    std::weak_ptr<Object> owner_;
+    bool enabled_ = true;
+    bool activated_ = false;
+    bool activationQueued_ = false;
+    bool removing_ = false;
+};
+
+// Handle to a component of type T. Dereferencing an empty handle throws MissingComponent.
+template <class T> class Ref {
+public:
+    Ref() = default;
+    Ref(const std::shared_ptr<T>& p) : p_(p) {} // NOLINT
+    T* get() const {
+        auto s = p_.lock();
+        return s && s->isLive() ? s.get() : nullptr;
+    }
+    explicit operator bool() const { return get() != nullptr; }
+    T& operator*() const { return checked(); }
+    T* operator->() const { return &checked(); }
+    T& checked() const {
+        if (T* t = get()) return *t;
+        throw MissingComponent("component handle is empty");
+    }
+
+private:
+    std::weak_ptr<T> p_;
+};
+
+class Transform {
+public:
+    explicit Transform(Object& owner) : owner_(owner) {}
+
+    Vec3 localPosition() const { return localPosition_; }
+    Vec3 localEuler() const { return localEuler_; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalPosition(Vec3 p);
+    void setLocalEuler(Vec3 degrees);
+    void setLocalScale(Vec3 s);
+
+    // World position, rotation (Euler degrees) and scale as seen through the parents.
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    // With no rotated parent this is the local Euler angles as set (not wrapped).
+    Vec3 euler() const;
+    void setEuler(Vec3 world);
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    // Turns by the given degrees about the object's own axes (z, then x, then y).
+    void rotateLocal(Vec3 degrees);
+
+    const Mat4& worldMatrix() const;
+
+    Object* parent() const { return parent_; }
+    const std::vector<Object*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    // Re-parents (nullptr: the scene root). keepWorld keeps world position, rotation and scale.
+    void setParent(Object* parent, bool keepWorld = true);
+
+    // Raised when position, rotation or scale really changes (also through a parent); game code
+    // reads and clears it.
+    bool hasChanged() const { return changed_; }
+    void clearChanged() { changed_ = false; }
+
+private:
+    friend class Object;
+    friend class Engine;
+    void markDirty();
+    bool parentsUnrotated() const;
+
+    Object& owner_;
+    Vec3 localPosition_{};
+    Vec3 localEuler_{};
+    Vec3 localScale_{1, 1, 1};
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    mutable Mat4 world_;
+    mutable bool worldDirty_ = true;
+    bool changed_ = false;
+};
+
+class Object : public std::enable_shared_from_this<Object> {
+public:
+    Object(Engine& engine, std::string name);
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name);
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    // Activating an object schedules onActivate of its enabled components not yet activated.
+    void setActive(bool on);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    // Component of type T (or derived); throws MissingComponent naming the object and the type.
+    template <class T> T& get() const {
+        if (T* t = tryGet<T>()) return *t;
+        throw MissingComponent("object \"" + name_ + "\" has no " + std::string(typeNameOf(typeid(T))));
+    }
+    template <class T> T* tryGet() const {
+        for (auto& c : components_)
+            if (!c->removing_)
+                if (T* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T> Ref<T> ref() const {
+        for (auto& c : components_)
+            if (!c->removing_)
+                if (auto t = std::dynamic_pointer_cast<T>(c)) return Ref<T>(t);
+        return {};
+    }
+    template <class T, class... A> T& add(A&&... args) {
+        auto c = std::make_shared<T>(std::forward<A>(args)...);
+        T& r = *c;
+        addComponent(std::move(c));
+        return r;
+    }
+    void addComponent(std::shared_ptr<Component> c);
+    // Detaches the component at the end of the frame; it gets no hooks from now on.
+    void removeComponent(Component& c);
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    Component* componentByType(std::string_view typeName) const;
+
+    // "Parent/Child" from the scene root.
+    std::string path() const;
+    Engine& engine() const { return engine_; }
+    // True once destruction has been requested or done.
+    bool destroyed() const { return destroyRequested_; }
+    bool keptAcrossLoads() const { return kept_; }
+
+    static std::string_view typeNameOf(const std::type_info& t);
+
+private:
+    friend class Engine;
+    friend class Transform;
+    friend class Component;
+    friend class ObjectRef;
+    Engine& engine_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool active_ = true;
+    bool destroyRequested_ = false;
+    bool dead_ = false;
+    bool kept_ = false;
+    int sceneFile_ = -1;    // scene file that made it (for keep-across-loads)
+    std::string scenePath_; // its path in that file
+    Transform transform_{*this};
+    std::vector<std::shared_ptr<Component>> components_;
+};
+
+} // namespace platform
