@@ -27,7 +27,7 @@ enum class BannerPosition { TopCentre, BottomCentre };
 // Banners and interstitials. Events go to every handler registered for their kind, in registration
 // order, each under the engine's failure rule.
 class BannerAdverts {
-public:
+  public:
     virtual ~BannerAdverts() = default;
 
     // Registration adds to the list: a handler added twice is called twice.
@@ -39,7 +39,8 @@ public:
     virtual void setChildDirected(bool on) = 0;
     // Asks for test adverts.
     virtual void setTesting(bool on) = 0;
-    virtual void initialise(const std::string& bannerUnitId, const std::string& interstitialUnitId) = 0;
+    // Named apart from the video service's initialise so that one object can serve both.
+    virtual void initialiseUnits(const std::string& bannerUnitId, const std::string& interstitialUnitId) = 0;
 
     // A smart banner (screen-wide, height chosen by the service) at the top or bottom centre, moved
     // inwards by a vertical margin in device pixels. Replaces a banner already shown.
@@ -60,7 +61,7 @@ using VideoResultCallback = std::function<void(VideoResult)>;
 
 // Video adverts, each shown through a named placement.
 class VideoAdverts {
-public:
+  public:
     static constexpr const char* kDefaultPlacement = "video";
     static constexpr const char* kRewardedPlacement = "rewardedVideo";
 
@@ -102,7 +103,7 @@ struct AdvertCounters {
 
 // The engine's installed advert services: the simulated ones in mode ready unless replaced.
 class AdvertServices : public System {
-public:
+  public:
     explicit AdvertServices(Engine& engine);
 
     BannerAdverts& banner() const { return *banner_; }
@@ -121,7 +122,7 @@ public:
 
     void advance(double dt) override;
 
-private:
+  private:
     Engine& engine_;
     std::shared_ptr<SimulatedAdverts> simulated_;
     std::shared_ptr<BannerAdverts> banner_;
@@ -133,7 +134,7 @@ AdvertServices& ads();
 
 // Calls every handler with the event, each under the engine's failure rule; handlers added meanwhile
 // wait for the next event.
-void callAdvertHandlers(Engine& engine, std::vector<AdvertEventHandler> handlers, const std::string& eventName,
-                        const std::string& message);
+void callAdvertHandlers(Engine& engine, std::vector<AdvertEventHandler> handlers,
+                        const std::string& eventName, const std::string& message);
 
 } // namespace platform

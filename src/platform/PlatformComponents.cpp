@@ -2,6 +2,7 @@
 // per-frame facilities in the order the frame runs them.
 #include "platform/PlatformComponents.h"
 
+#include "platform/Ads.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Registry.h"
@@ -18,6 +19,7 @@ void registerPlatformComponents() {
 
 void installPlatformSystems(Engine& engine) {
     (void)engine;
+    engine.addSystem<AdvertServices>(engine);
 }
 
 } // namespace platform

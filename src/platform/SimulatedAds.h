@@ -10,7 +10,7 @@
 namespace platform {
 
 class SimulatedAdverts final : public BannerAdverts, public VideoAdverts {
-public:
+  public:
     static constexpr double kQuickLoadSeconds = 0.5;
     static constexpr double kSlowLoadSeconds = 6;
     // A video's length: closing it sooner skips it.
@@ -27,7 +27,7 @@ public:
     // Simulated adverts are always test adverts fit for children; both flags change nothing.
     void setChildDirected(bool) override {}
     void setTesting(bool) override {}
-    void initialise(const std::string&, const std::string&) override {}
+    void initialiseUnits(const std::string&, const std::string&) override {}
     void showBanner(BannerPosition position, float verticalMargin) override;
     void removeBanner() override;
     bool isInterstitialReady() const override { return interstitial_ == Load::Ready; }
@@ -41,7 +41,7 @@ public:
     bool isReady(const std::string& placement) const override;
     void show(const std::string& placement, VideoResultCallback onResult) override;
 
-    // Advances the simulated clock by dt game seconds and delivers what has fell due. Called once a
+    // Advances the simulated clock by dt game seconds and delivers what has fallen due. Called once a
     // frame by AdvertServices.
     void update(double dt);
 
@@ -62,17 +62,19 @@ public:
 
     const AdvertCounters& counters() const { return counters_; }
 
-private:
+  private:
     enum class Load { None, Loading, Ready };
     struct Due {
         double at;
         std::function<void()> action;
     };
 
-    double loadDelay() const;
     void later(double delay, std::function<void()> action);
+    // Runs loaded or failed once the mode's load time has passed (in mode off, neither).
+    void load(std::function<void()> loaded, std::function<void()> failed);
     void report(const std::vector<AdvertEventHandler>& handlers, const std::string& eventName,
                 const std::string& message = {});
+    void deliver(VideoResultCallback onResult, VideoResult result);
     void loadVideo(const std::string& placement);
 
     Engine& engine_;

@@ -1,0 +1,113 @@
+// Transforms (world placement through parents, the changed flag), the camera mapping and ray casts.
+#include "platform/Engine.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Transform, ChangedFlagRisesOnlyOnRealChanges) {
+    Engine e;
+    Transform& t = e.create("Spoon")->transform();
+    t.clearChanged();
+    t.setPosition({0, 0, 0});
+    t.setLocalEuler({0, 0, 0});
+    t.setLocalScale({1, 1, 1});
+    EXPECT_FALSE(t.hasChanged()) << "writing the values it already has";
+    t.setPosition({0.5f, 0, 0});
+    EXPECT_TRUE(t.hasChanged());
+    t.clearChanged();
+    t.setLocalEuler({0, 0, 10});
+    EXPECT_TRUE(t.hasChanged());
+}
+
+TEST(Transform, ParentMovesChildrenAndReparentingKeepsWorldPlacement) {
+    Engine e;
+    Object& holder = *e.create("Holder");
+    holder.transform().setPosition({1, 2, 0});
+    holder.transform().setLocalScale({2, 2, 1});
+    Object& milk = *e.create("Milk");
+    milk.transform().setPosition({3, 4, 0});
+    milk.transform().setLocalEuler({0, 0, 30});
+    milk.transform().setParent(&holder);
+    expectNear(milk.transform().position(), {3, 4, 0});
+    expectNear(milk.transform().localPosition(), {1, 1, 0});
+    expectNear(milk.transform().lossyScale(), {1, 1, 1});
+    EXPECT_FLOAT_EQ(milk.transform().euler().z, 30);
+    milk.transform().clearChanged();
+    holder.transform().setPosition({0, 0, 0});
+    expectNear(milk.transform().position(), {2, 2, 0});
+    EXPECT_TRUE(milk.transform().hasChanged());
+}
+
+TEST(Transform, WorldRotationThroughARotatedParent) {
+    Engine e;
+    Object& p = *e.create("P");
+    p.transform().setLocalEuler({0, 0, 90});
+    Object& c = *e.create("C", &p);
+    c.transform().setLocalPosition({1, 0, 0});
+    expectNear(c.transform().position(), {0, 1, 0});
+    c.transform().setEuler({0, 0, 120});
+    EXPECT_NEAR(c.transform().localEuler().z, 30, 1e-3);
+}
+
+TEST(Camera, ScreenAndWorldMapBothWays) {
+    Camera cam;
+    cam.setScreen(1280, 720);
+    expectNear(cam.screenToWorld({640, 360, 0}), {0, 0, -10});
+    expectNear(cam.screenToWorld({1280, 720, 0}), {5.0f * 1280 / 720, 5, -10});
+    Vec3 s = cam.worldToScreen({1.5f, -2, 0});
+    expectNear(cam.screenToWorld(s), {1.5f, -2, 0}) << "the depth comes back as the distance from the camera";
+}
+
+struct RayFixture : ::testing::Test {
+    Engine e;
+    Collider& box(const char* name, Vec3 pos, Vec3 size, const char* tag = "Untagged") {
+        Object& o = *e.create(name);
+        o.setTag(tag);
+        o.transform().setPosition(pos);
+        auto& c = o.add<Collider>();
+        c.size = size;
+        return c;
+    }
+    std::optional<RaycastHit> cast(float x, float y, float maxDistance = 100) {
+        Vec3 s = e.camera().worldToScreen({x, y, 0});
+        return e.physics().raycast(e.camera().screenRay(s.x, s.y), maxDistance);
+    }
+};
+
+TEST_F(RayFixture, NearestHitWinsAndDisabledOrDistantCollidersAreSkipped) {
+    box("cupcake", {0, 0, 0}, {4, 4, 1});
+    Collider& cell = box("cell", {0.5f, 0.5f, -1}, {0.5f, 0.5f, 0.5f}, "bee");
+    box("far", {0, 0, 200}, {50, 50, 1});
+    e.tick({});
+    auto hit = cast(0.5f, 0.5f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name(), "cell");
+    EXPECT_EQ(hit->tag(), "bee");
+    EXPECT_EQ(cast(1.9f, 1.9f)->object->name(), "cupcake");
+    EXPECT_FALSE(cast(3, 3)) << "the far box lies beyond the ray's length";
+    cell.setEnabled(false);
+    EXPECT_EQ(cast(0.5f, 0.5f)->object->name(), "cupcake");
+    EXPECT_FALSE(cast(0.5f, 0.5f, 5)) << "length is counted from the near plane";
+}
+
+TEST_F(RayFixture, RotatedAndZeroScaledBoxes) {
+    Collider& c = box("diamond", {0, 0, 0}, {2, 2, 1});
+    c.object().transform().setLocalEuler({0, 0, 45});
+    Collider& hidden = box("hidden", {5, 0, 0}, {2, 2, 1});
+    hidden.object().transform().setLocalScale({0, 0, 0});
+    e.tick({});
+    EXPECT_TRUE(cast(0, 1.35f));
+    EXPECT_FALSE(cast(0.9f, 0.9f)) << "corner of the unrotated square is outside the diamond";
+    EXPECT_FALSE(cast(5, 0)) << "a box scaled to nothing is not hit";
+}
+
+} // namespace
