@@ -1,2 +1,176 @@
-// Command line of the game; picks the backend.
-int main() { return 0; }
+// The game's command line: reads the arguments, registers the components, loads the settings and
+// the first scene, and runs the chosen backend with the chosen input. The only file that knows
+// the platform, the game and the backends at once.
+#include "backend/headless/HeadlessRunner.h"
+#include "core/GameComponents.h"
+#include "platform/Ads.h"
+#include "platform/Dump.h"
+#include "platform/Registry.h"
+#include "platform/SceneFile.h"
+#include "platform/Script.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: cupcake [--headless] [--scene N] [--script FILE|-] [--frames N] [--autoplay]\n"
+    "               [--log FILE] [--dump FILE] [--shot FILE.png] [--ads ready|slow|fail|off] [--seed N]\n"
+    "               [--fullscreen] [--assets DIR]\n";
+
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    bool fullscreen = false;
+    int scene = 0;
+    std::optional<uint64_t> frames;
+    std::optional<uint32_t> seed; // no facility draws random numbers yet
+    std::string script, log, dump, shot, assets = CUPCAKE_ASSETS_DIR;
+    platform::AdsMode ads = platform::AdsMode::Ready;
+};
+
+// A run that must stop with exit status 2 and this one-line message.
+struct Stop {
+    std::string message;
+};
+
+template <class I> bool whole(const std::string& s, I& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+Options parseArguments(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw Stop{arg + ": missing value"};
+            return argv[++i];
+        };
+        auto bad = [&](const std::string& v, const char* expected) {
+            return Stop{arg + ": expected " + expected + ", got \"" + v + "\""};
+        };
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (arg == "--scene") {
+            std::string v = value();
+            if (!whole(v, o.scene) || o.scene < 0 || o.scene > 6) throw bad(v, "a scene number 0 to 6");
+        } else if (arg == "--frames") {
+            std::string v = value();
+            uint64_t n = 0;
+            if (!whole(v, n)) throw bad(v, "a whole number of frames");
+            o.frames = n;
+        } else if (arg == "--seed") {
+            std::string v = value();
+            uint32_t n = 0;
+            if (!whole(v, n)) throw bad(v, "a whole number 0 to 4294967295");
+            o.seed = n;
+        } else if (arg == "--ads") {
+            std::string v = value();
+            auto mode = platform::parseAdsMode(v);
+            if (!mode) throw bad(v, "ready, slow, fail or off");
+            o.ads = *mode;
+        } else if (arg == "--shot") {
+            o.shot = value();
+            if (o.shot.size() <= 4 || o.shot.substr(o.shot.size() - 4) != ".png")
+                throw bad(o.shot, "FILE.png");
+        } else if (arg == "--script" || arg == "--log" || arg == "--dump" || arg == "--assets") {
+            std::string v = value();
+            if (v.empty()) throw bad(v, "a file name");
+            (arg == "--script" ? o.script : arg == "--log" ? o.log : arg == "--dump" ? o.dump : o.assets) = v;
+        } else {
+            throw Stop{"unknown argument \"" + arg + "\""};
+        }
+    }
+    if (o.autoplay && !o.script.empty()) throw Stop{"--autoplay and --script cannot be used together"};
+    return o;
+}
+
+platform::Script readScript(const std::string& file) {
+    std::stringstream text;
+    if (file == "-") {
+        text << std::cin.rdbuf();
+        return platform::Script::parse(text.str(), "standard input");
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw Stop{file + ": cannot read the script"};
+    text << in.rdbuf();
+    return platform::Script::parse(text.str(), file);
+}
+
+void registerEverything() {
+    platform::registerPlatformComponents();
+    game::registerGameComponents();
+    platform::setDumpSection("game",
+                             [](platform::Engine&, nlohmann::json& out) { game::dumpGameState(out); });
+    platform::setDumpSection("ads", [](platform::Engine& engine, nlohmann::json& out) {
+        if (auto* ads = engine.trySystem<platform::AdvertServices>()) {
+            nlohmann::json dump;
+            ads->writeDump(dump);
+            out = dump["ads"];
+        }
+    });
+}
+
+int run(const Options& o) {
+    registerEverything();
+    // Every script line is checked before anything runs.
+    std::optional<platform::ScriptPlayer> script;
+    if (!o.script.empty()) script.emplace(readScript(o.script));
+    if (o.autoplay) throw Stop{"autoplay not available"};
+
+    platform::Engine engine;
+    if (o.log.empty()) {
+        engine.log().setSink(stdout, false);
+    } else {
+        std::FILE* f = std::fopen(o.log.c_str(), "w");
+        if (!f) throw Stop{"--log: cannot write \"" + o.log + "\""};
+        engine.log().setSink(f, true);
+    }
+    std::string settings = o.assets + "/settings.json";
+    if (std::filesystem::exists(settings)) engine.app().loadSettings(settings);
+    if (auto* ads = engine.trySystem<platform::AdvertServices>()) ads->useSimulated(o.ads);
+    engine.setSceneSource(std::make_unique<platform::SceneFiles>(engine, o.assets));
+    engine.loadSceneNow(o.scene);
+
+    // The window backend, when one is built in, takes over here unless --headless is given.
+    backend::HeadlessRun headless{script ? &*script : nullptr, o.frames};
+    std::string failure;
+    try {
+        backend::runHeadless(engine, headless);
+    } catch (const platform::ContentError& e) {
+        failure = e.what();
+    }
+    if (!o.dump.empty()) platform::writeDump(engine, o.dump);
+    std::fflush(stdout);
+    if (!failure.empty()) throw Stop{failure};
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
+    try {
+        return run(parseArguments(argc, argv));
+    } catch (const Stop& s) {
+        std::cerr << "cupcake: " << s.message << "\n";
+    } catch (const platform::ContentError& e) {
+        std::cerr << "cupcake: " << e.what() << "\n";
+    }
+    return 2;
+}

@@ -5,6 +5,8 @@
 
 namespace game {
 
-void Dont::onActivate() { engine().keepAcrossLoads(object()); }
+void Dont::onActivate() {
+    engine().keepAcrossLoads(object());
+}
 
 } // namespace game

@@ -6,7 +6,7 @@
 namespace game {
 
 class Dont : public platform::Component {
-public:
+  public:
     void onActivate() override;
 };
 

@@ -7,7 +7,7 @@
 namespace game {
 
 class GameManager {
-public:
+  public:
     // The record, made with every flag false and every counter 0 on first use.
     static GameManager& Instance();
     // Drops the record so that the next Instance makes a fresh one (tests only).
@@ -22,13 +22,13 @@ public:
     bool F = false; // sugar in the bowl
     bool EggA = false;
     bool EggB = false;
-    bool Anim = false; // the mixing animation has been started once
-    int32_t Pipe1 = 0; // trigger entries over the moulds, whole run
-    int32_t Cake = 0;  // chosen cupcake
-    int32_t cream = 0; // chosen cream
+    bool Anim = false;    // the mixing animation has been started once
+    int32_t Pipe1 = 0;    // trigger entries over the moulds, whole run
+    int32_t Cake = 0;     // chosen cupcake
+    int32_t cream = 0;    // chosen cream
     int32_t CountRay = 0; // frosting cells counted
 
-private:
+  private:
     static GameManager* instance;
 };
 

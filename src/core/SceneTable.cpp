@@ -5,7 +5,9 @@
 
 namespace game {
 
-void loadScene(Scene scene) { platform::Engine::current().loadScene(static_cast<int>(scene)); }
+void loadScene(Scene scene) {
+    platform::Engine::current().loadScene(static_cast<int>(scene));
+}
 
 void watchBackKey(Scene current) {
     platform::Engine& e = platform::Engine::current();

@@ -5,7 +5,15 @@
 
 namespace game {
 
-enum class Scene : int { Title = 0, Kitchen = 1, Moulds = 2, Oven = 3, Choice = 4, Frosting = 5, Decoration = 6 };
+enum class Scene : int {
+    Title = 0,
+    Kitchen = 1,
+    Moulds = 2,
+    Oven = 3,
+    Choice = 4,
+    Frosting = 5,
+    Decoration = 6
+};
 
 // Asks for the scene to be loaded after the current frame.
 void loadScene(Scene scene);
@@ -16,11 +24,11 @@ void watchBackKey(Scene current);
 
 // Base of the seven scene controllers: its per-frame step watches the back key.
 class SceneController : public platform::Component {
-public:
+  public:
     explicit SceneController(Scene scene) : scene_(scene) {}
     void onFrame() override { watchBackKey(scene_); }
 
-private:
+  private:
     Scene scene_;
 };
 

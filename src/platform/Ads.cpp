@@ -52,7 +52,8 @@ void AdvertServices::writeDump(nlohmann::json& dump) const {
 }
 
 void AdvertServices::advance(double dt) {
-    if (simulated_) simulated_->update(dt);
+    // Held for the call: a handler may install other services meanwhile.
+    if (auto keep = simulated_) keep->update(dt);
 }
 
 AdvertServices& ads() {

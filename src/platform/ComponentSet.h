@@ -10,7 +10,7 @@
 namespace platform {
 
 template <class T> class ComponentSet {
-public:
+  public:
     // Called from the component's onActivate, which runs once per component.
     void add(T& c) { items_.push_back(c.template self<T>()); }
 
@@ -36,7 +36,7 @@ public:
         });
     }
 
-private:
+  private:
     std::vector<std::weak_ptr<T>> items_;
 };
 

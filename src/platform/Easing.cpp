@@ -21,41 +21,62 @@ double outBounce(double t) {
     return t -= 2.625 / d, n * t * t + 0.984375;
 }
 
-double inPower(double t, int n) { return std::pow(t, n); }
-double inSine(double t) { return 1 - std::cos(t * kPi / 2); }
-double inExpo(double t) { return t <= 0 ? 0 : std::pow(2, 10 * t - 10); }
-double inCirc(double t) { return 1 - std::sqrt(1 - t * t); }
-double inBack(double t, double s) { return (s + 1) * t * t * t - s * t * t; }
+double inPower(double t, int n) {
+    return std::pow(t, n);
+}
+double inSine(double t) {
+    return 1 - std::cos(t * kPi / 2);
+}
+double inExpo(double t) {
+    return t <= 0 ? 0 : std::pow(2, 10 * t - 10);
+}
+double inCirc(double t) {
+    return 1 - std::sqrt(1 - t * t);
+}
+double inBack(double t, double s) {
+    return (s + 1) * t * t * t - s * t * t;
+}
 double inElastic(double t, double period) {
     if (t <= 0 || t >= 1) return t <= 0 ? 0 : 1;
     return -std::pow(2, 10 * t - 10) * std::sin((t - 1 - period / 4) * (2 * kPi / period));
 }
-double inBounce(double t) { return 1 - outBounce(1 - t); }
+double inBounce(double t) {
+    return 1 - outBounce(1 - t);
+}
 
 // Every family has an in-curve; out is its mirror, in-out the two halves (back and elastic with
 // their wider in-out constants).
 double inCurve(int family, double t, bool inOut) {
     switch (family) {
-    case 0: return inPower(t, 2);
-    case 1: return inPower(t, 3);
-    case 2: return inPower(t, 4);
-    case 3: return inPower(t, 5);
-    case 4: return inSine(t);
-    case 5: return inExpo(t);
-    case 6: return inCirc(t);
-    case 7: return inBack(t, inOut ? kBack * 1.525 : kBack);
-    case 8: return inElastic(t, inOut ? 0.45 : 0.3);
-    default: return inBounce(t);
+    case 0:
+        return inPower(t, 2);
+    case 1:
+        return inPower(t, 3);
+    case 2:
+        return inPower(t, 4);
+    case 3:
+        return inPower(t, 5);
+    case 4:
+        return inSine(t);
+    case 5:
+        return inExpo(t);
+    case 6:
+        return inCirc(t);
+    case 7:
+        return inBack(t, inOut ? kBack * 1.525 : kBack);
+    case 8:
+        return inElastic(t, inOut ? 0.45 : 0.3);
+    default:
+        return inBounce(t);
     }
 }
 
 constexpr std::array<std::string_view, kEaseCount> kNames = {
-    "linear",        "easeInQuad",    "easeOutQuad",    "easeInOutQuad",    "easeInCubic",
-    "easeOutCubic",  "easeInOutCubic", "easeInQuart",   "easeOutQuart",     "easeInOutQuart",
-    "easeInQuint",   "easeOutQuint",  "easeInOutQuint", "easeInSine",       "easeOutSine",
-    "easeInOutSine", "easeInExpo",    "easeOutExpo",    "easeInOutExpo",    "easeInCirc",
-    "easeOutCirc",   "easeInOutCirc", "easeInBack",     "easeOutBack",      "easeInOutBack",
-    "easeInElastic", "easeOutElastic", "easeInOutElastic", "easeInBounce",  "easeOutBounce",
+    "linear",         "easeInQuad",    "easeOutQuad",    "easeInOutQuad",    "easeInCubic",  "easeOutCubic",
+    "easeInOutCubic", "easeInQuart",   "easeOutQuart",   "easeInOutQuart",   "easeInQuint",  "easeOutQuint",
+    "easeInOutQuint", "easeInSine",    "easeOutSine",    "easeInOutSine",    "easeInExpo",   "easeOutExpo",
+    "easeInOutExpo",  "easeInCirc",    "easeOutCirc",    "easeInOutCirc",    "easeInBack",   "easeOutBack",
+    "easeInOutBack",  "easeInElastic", "easeOutElastic", "easeInOutElastic", "easeInBounce", "easeOutBounce",
     "easeInOutBounce"};
 
 } // namespace
@@ -67,13 +88,18 @@ double ease(Ease curve, double t) {
     int index = static_cast<int>(curve) - 1;
     int family = index / 3;
     switch (index % 3) {
-    case 0: return inCurve(family, t, false);
-    case 1: return 1 - inCurve(family, 1 - t, false);
-    default: return t < 0.5 ? inCurve(family, 2 * t, true) / 2 : 1 - inCurve(family, 2 - 2 * t, true) / 2;
+    case 0:
+        return inCurve(family, t, false);
+    case 1:
+        return 1 - inCurve(family, 1 - t, false);
+    default:
+        return t < 0.5 ? inCurve(family, 2 * t, true) / 2 : 1 - inCurve(family, 2 - 2 * t, true) / 2;
     }
 }
 
-std::string_view easeName(Ease curve) { return kNames[static_cast<size_t>(curve)]; }
+std::string_view easeName(Ease curve) {
+    return kNames[static_cast<size_t>(curve)];
+}
 
 std::optional<Ease> easeNamed(std::string_view name) {
     for (size_t i = 0; i < kNames.size(); ++i)

@@ -3,9 +3,19 @@
 #include "platform/PlatformComponents.h"
 
 #include "platform/Ads.h"
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/DelayedCall.h"
 #include "platform/Engine.h"
+#include "platform/KeyframeAnimator.h"
+#include "platform/Particles.h"
 #include "platform/Physics.h"
 #include "platform/Registry.h"
+#include "platform/Routine.h"
+#include "platform/Sound.h"
+#include "platform/Sprite.h"
+#include "platform/SpriteAnimator.h"
+#include "platform/Tween.h"
 
 namespace platform {
 
@@ -15,10 +25,58 @@ void registerPlatformComponents() {
         .field("center", &Collider::center)
         .field("size", &Collider::size)
         .field("isTrigger", &Collider::isTrigger);
+    registerDelayedCall(r);
+    r.add<Sprite>("Sprite")
+        .custom("frame", &Sprite::readFrame)
+        .custom("frames", &Sprite::readFrames)
+        .field("order", &Sprite::order)
+        .field("color", &Sprite::color)
+        .field("size", &Sprite::size);
+    r.add<SpriteAnimator>("SpriteAnimator")
+        .custom("clips", &SpriteAnimator::readClips)
+        .field("defaultClip", &SpriteAnimator::defaultClip)
+        .field("playOnAwake", &SpriteAnimator::playOnAwake)
+        .op("play", &SpriteAnimator::play)
+        .op("pause", &SpriteAnimator::pause)
+        .op("resume", &SpriteAnimator::resume);
+    r.add<KeyframeAnimator>("KeyframeAnimator").custom("clip", &KeyframeAnimator::readClip);
+    r.add<SoundSource>("SoundSource")
+        .field("clip", &SoundSource::clip)
+        .custom("volume", &SoundSource::readVolume)
+        .field("loop", &SoundSource::loop)
+        .field("playOnAwake", &SoundSource::playOnAwake)
+        .op("play", &SoundSource::play)
+        .op("pause", &SoundSource::pause)
+        .op("stop", &SoundSource::stop);
+    r.add<ParticleEffect>("ParticleEffect")
+        .custom("count", &ParticleEffect::readCount)
+        .field("speed", &ParticleEffect::speed)
+        .field("direction", &ParticleEffect::direction)
+        .field("spread", &ParticleEffect::spread)
+        .custom("lifetime", &ParticleEffect::readLifetime)
+        .field("gravity", &ParticleEffect::gravity)
+        .field("size", &ParticleEffect::size)
+        .field("startColor", &ParticleEffect::startColor)
+        .field("endColor", &ParticleEffect::endColor)
+        .field("order", &ParticleEffect::order)
+        .op("play", &ParticleEffect::play);
+    r.add<Button>("Button").custom("bindings", &Button::readBindings).field("size", &Button::size);
+    r.add<Canvas>("Canvas")
+        .custom("referenceWidth", &Canvas::readWidth)
+        .custom("referenceHeight", &Canvas::readHeight)
+        .field("order", &Canvas::order);
 }
 
 void installPlatformSystems(Engine& engine) {
     (void)engine;
+    installRoutines(engine);
+    tween::install(engine);
+    engine.addSystem<SpriteCollection>();
+    engine.addSystem<Audio>();
+    engine.addSystem<Overlay>(engine);
+    engine.addSystem<KeyframeAnimators>();
+    engine.addSystem<SpriteAnimators>();
+    engine.addSystem<ParticleEffects>();
     engine.addSystem<AdvertServices>(engine);
 }
 

@@ -82,7 +82,8 @@ class SimulatedAdverts final : public BannerAdverts, public VideoAdverts {
     double now_ = 0;
     double autoClose_ = kVideoSeconds;
     std::vector<Due> due_;
-    std::vector<AdvertEventHandler> bannerHandlers_, interstitialHandlers_, rewardedHandlers_;
+    std::vector<AdvertEventHandler> bannerHandlers_, interstitialHandlers_;
+    std::vector<AdvertEventHandler> rewardedHandlers_; // kept, never called: no rewarded adverts here
 
     int bannerRequest_ = 0; // a load finishing for an earlier request is dropped
     bool bannerVisible_ = false;

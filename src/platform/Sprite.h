@@ -35,7 +35,7 @@ struct SpriteFrame {
 // "pixelsPerUnit" (per frame or for the whole file, default 100) giving the frame's size in units.
 // Without an index the collection is empty and sprites show the frames their scene declares.
 class SpriteCollection : public System {
-public:
+  public:
     void advance(double) override {}
 
     // Reads an index file, adding its frames (a frame already known is replaced). Returns false
@@ -50,7 +50,7 @@ public:
     const SpriteFrame* find(std::string_view name) const;
     size_t size() const { return frames_.size(); }
 
-private:
+  private:
     struct NameHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -60,7 +60,7 @@ private:
 
 // Shows one frame by name. Drawn in sorting order (higher in front), then by depth.
 class Sprite : public Component {
-public:
+  public:
     int order = 0;      // sorting order
     Color color;        // multiplies the frame's colours; alpha 0 is invisible
     Vec3 size{0, 0, 0}; // drawn size in local units; 0 x 0 draws the frame at its natural size
@@ -84,7 +84,7 @@ public:
     static void readFrame(Sprite& s, const nlohmann::json& j, const ReferenceResolver&);
     static void readFrames(Sprite& s, const nlohmann::json& j, const ReferenceResolver&);
 
-private:
+  private:
     std::string frame_;
     std::vector<std::string> declared_;
 };

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,12 +22,10 @@ struct SpriteClip {
     std::vector<std::string> frames; // shown in order, each for 1 / fps seconds
     float fps = 12;
     bool loop = false; // a looping clip never completes
-
-    double duration() const { return double(frames.size()) / fps; }
 };
 
 class SpriteAnimator : public Component {
-public:
+  public:
     // Called when a once-clip has shown its last frame for its full time.
     using Completion = std::function<void(SpriteAnimator&, const SpriteClip&)>;
 
@@ -58,7 +57,7 @@ public:
     // Scene-file field "clips": [{"name": "mix", "frames": ["PlateA-1", ...], "fps": 12, "loop": false}].
     static void readClips(SpriteAnimator& a, const nlohmann::json& j, const ReferenceResolver&);
 
-private:
+  private:
     enum class State { Stopped, Playing, Paused };
     void start(int clip);
     void showFrame(size_t index);
@@ -72,12 +71,12 @@ private:
 
 // Advances the sprite animators of active objects, after the tweens.
 class SpriteAnimators : public System {
-public:
+  public:
     void add(SpriteAnimator& a) { animators_.add(a); }
     void advance(double dt) override;
     void onSceneUnloaded() override { animators_.dropDetached(); }
 
-private:
+  private:
     ComponentSet<SpriteAnimator> animators_;
 };
 

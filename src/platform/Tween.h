@@ -1,19 +1,7 @@
 // Tweens: timed changes of an object's position, rotation or scale, advanced once a frame after the
-// routines, in creation order, so the later tween on a property wins. Owns the timing, loops and
+// routines, in creation order, so the later tween on a property wins. Owns timing, loops and
 // callbacks; the curves are in Easing.h, the named-argument variants in NamedTween.h.
-//
-// Timing. Every time is game time measured from the call: a tween called in the frame whose
-// engine time is T with delay d begins in the frame whose time is T + d, and one that plays
-// `loops` times of duration D completes in the frame whose time is T + d + loops * D (calls made
-// between frames count from the next frame). Its start value is read when it begins, after the
-// tweens made before it have moved the object in that frame, so a chain such as "move x to 8
-// after 3 s" leaves from wherever earlier tweens have put the object by then, not from where it
-// stood at the call. A duration of 0 with no delay sets the end value inside the call; its
-// callbacks still run in the tween step of the frame.
-//
-// Callbacks run under the failure rule. They run after the caller has returned, so a component
-// that must live until then is captured through its self<T>() handle, not through `this` alone.
-// A tween whose object is destroyed (or whose scene is unloaded) ends without any callback.
+
 #pragma once
 
 #include "platform/Easing.h"
@@ -27,6 +15,19 @@ namespace platform {
 
 class Engine;
 
+// Timing. Every time is game time measured from the call: a tween called in the frame whose
+// engine time is T with delay d begins in the frame whose time is T + d, and one that plays
+// `loops` times of duration D completes in the frame whose time is T + d + loops * D (calls made
+// between frames count from the next frame). Its start value is read when it begins, after the
+// tweens made before it have moved the object in that frame, so a chain such as "move x to 8
+// after 3 s" leaves from wherever earlier tweens have put the object by then, not from where it
+// stood at the call. A duration of 0 with no delay sets the end value inside the call; its
+// callbacks still run in the tween step of the frame.
+//
+// Callbacks run under the failure rule. They run after the caller has returned, so a component
+// that must live until then is captured through its self<T>() handle, not through `this` alone.
+// A tween whose object is destroyed (or whose scene is unloaded) ends without any callback.
+
 namespace tween {
 
 // How each play after the first starts: again from the start, backwards from the end ("yoyo",
@@ -37,11 +38,11 @@ enum class Loop { Restart, Yoyo, Incremental };
 // e.g. {.delay = 3, .ease = Ease::OutBounce, .onComplete = f}.
 struct Options {
     double delay = 0;                   // seconds from the call before the tween begins; >= 0
-    std::optional<Ease> ease;           // none: the facility's default (out-quad unless init says else)
+    std::optional<Ease> ease{};         // none: the facility's default (out-quad unless init says else)
     int loops = 1;                      // plays in all; -1 plays forever; 0 counts as 1
     Loop loop = Loop::Restart;          // how plays after the first start
-    std::function<void()> onStart;      // once, in the frame the delay runs out
-    std::function<void()> onComplete;   // once, after the last play; never for endless tweens
+    std::function<void()> onStart{};    // once, in the frame the delay runs out
+    std::function<void()> onComplete{}; // once, after the last play; never for endless tweens
 };
 
 // Facility-wide settings, fixed by the first init() of an engine.
@@ -74,7 +75,7 @@ Id moveY(Target target, float y, double duration, Options options = {});
 Id scale(Target target, Vec3 local, double duration, Options options = {});
 Id scaleX(Target target, float x, double duration, Options options = {});
 // World Euler angles (degrees) to `worldEuler`, each axis the shortest way from its start angle;
-// angles are written as plain sums, so incremental loops of 180 about x end at 360, 540, 720.
+// angles are written as plain sums, so four incremental plays of 180 about x end at 720.
 Id rotateTo(Target target, Vec3 worldEuler, double duration, Options options = {});
 // World z angle alone to `worldZ` (degrees), the shortest way; x and y stay free.
 Id rotateZTo(Target target, float worldZ, double duration, Options options = {});

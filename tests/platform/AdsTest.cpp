@@ -334,7 +334,8 @@ TEST(FakeAdverts, RecordsCallsAnswersFromFlagsAndFiresByHand) {
               Strings({"addInterstitialHandler", "addInterstitialHandler", "addRewardedVideoHandler",
                        "setChildDirected true", "initialiseUnits b-id i-id", "showBanner top 0",
                        "isInterstitialReady", "isInterstitialReady", "isReady", "isReady rewardedVideo"}));
-    EXPECT_EQ(fake.count("isReady"), 1);
+    EXPECT_EQ(fake.count("isReady"), 2);
+    EXPECT_EQ(fake.count("show"), 0) << "a name, not a prefix: showBanner is another call";
     EXPECT_EQ(fake.count("isInterstitialReady"), 2);
 
     fake.fireInterstitial("onAdClosed");

@@ -64,7 +64,7 @@ TEST(Camera, ScreenAndWorldMapBothWays) {
     expectNear(cam.screenToWorld({640, 360, 0}), {0, 0, -10});
     expectNear(cam.screenToWorld({1280, 720, 0}), {5.0f * 1280 / 720, 5, -10});
     Vec3 s = cam.worldToScreen({1.5f, -2, 0});
-    expectNear(cam.screenToWorld(s), {1.5f, -2, 0}) << "the depth comes back as the distance from the camera";
+    expectNear(cam.screenToWorld(s), {1.5f, -2, 0}); // depth comes back as the distance from the camera
 }
 
 struct RayFixture : ::testing::Test {

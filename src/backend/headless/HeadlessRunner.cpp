@@ -1,4 +1,26 @@
-// Placeholder until the headless runner lands.
+// The headless frame loop. Like a desktop backend it shows a hidden cursor again when the pointer
+// is released, so dumps of headless runs match what a player would see.
+#include "backend/headless/HeadlessRunner.h"
+
 namespace backend {
-int headlessPlaceholder() { return 0; }
+
+uint64_t runHeadless(platform::Engine& engine, const HeadlessRun& run) {
+    uint64_t frames = 0;
+    platform::Input input;
+    while (!engine.app().quitRequested() && (!run.maxFrames || frames < *run.maxFrames)) {
+        if (run.input) {
+            if (!run.input->nextFrame(engine, input)) break;
+        } else if (run.maxFrames) {
+            input = input.next(false, false);
+        } else {
+            break;
+        }
+        if (input.released) engine.app().setCursorVisible(true);
+        engine.tick(input);
+        ++frames;
+        if (!engine.fatalError().empty()) throw platform::ContentError(engine.fatalError());
+    }
+    return frames;
+}
+
 } // namespace backend

@@ -1,0 +1,33 @@
+// The run's dump: one JSON object describing the engine's state (scene, time, frame, the game's
+// section, every object of the loaded scenes, the adverts' section, the application). Facilities
+// that know more about their components or sections hook in here; this file depends on none of them.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+class Component;
+class Engine;
+
+// Writes a component's part of its object's entry (a Sprite writes entry["sprite"]). Called for the
+// first component of the type on each object, enabled or not.
+using DumpExtension = std::function<void(const Component& component, nlohmann::json& entry)>;
+// Registers the writer for a component type name; again replaces the earlier one, an empty writer
+// removes it. Start-up only.
+void addDumpExtension(const std::string& componentType, DumpExtension writer);
+
+// Writes a top-level section ("game", "ads"); the section is {} while no writer is installed.
+using DumpSection = std::function<void(Engine& engine, nlohmann::json& section)>;
+void setDumpSection(const std::string& name, DumpSection writer);
+
+// The dump of the engine as it is now.
+nlohmann::json makeDump(Engine& engine);
+// Writes makeDump to a file ("-": standard output); throws ContentError naming the file when it
+// cannot be written.
+void writeDump(Engine& engine, const std::string& path);
+
+} // namespace platform

@@ -1,0 +1,375 @@
+// The GL side of drawing: the few GL ES 2 functions and constants it uses (loaded by name), the
+// rounded-box shader, texture upload and the batched draw.
+#include "platform/render/GlRenderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace platform::render {
+
+namespace {
+
+#if defined(_WIN32)
+#define CUPCAKE_GL_CALL __stdcall
+#else
+#define CUPCAKE_GL_CALL
+#endif
+
+using GLenum = unsigned;
+using GLuint = unsigned;
+using GLint = int;
+using GLsizei = int;
+using GLboolean = unsigned char;
+using GLbitfield = unsigned;
+using GLfloat = float;
+using GLchar = char;
+using GLsizeiptr = std::ptrdiff_t;
+using GLintptr = std::ptrdiff_t;
+
+constexpr GLenum kColorBufferBit = 0x4000, kBlend = 0x0BE2, kOne = 1, kOneMinusSrcAlpha = 0x0303;
+constexpr GLenum kVertexShader = 0x8B31, kFragmentShader = 0x8B30, kCompileStatus = 0x8B81,
+                 kLinkStatus = 0x8B82;
+constexpr GLenum kArrayBuffer = 0x8892, kElementArrayBuffer = 0x8893, kStreamDraw = 0x88E0,
+                 kStaticDraw = 0x88E4;
+constexpr GLenum kFloat = 0x1406, kUnsignedByte = 0x1401, kUnsignedShort = 0x1403, kTriangles = 0x0004;
+constexpr GLenum kTexture2d = 0x0DE1, kTexture0 = 0x84C0, kMinFilter = 0x2801, kMagFilter = 0x2800,
+                 kWrapS = 0x2802, kWrapT = 0x2803, kLinear = 0x2601, kClampToEdge = 0x812F, kRgba = 0x1908;
+constexpr GLenum kUnpackAlignment = 0x0CF5, kPackAlignment = 0x0D05, kVersion = 0x1F02, kRendererName = 0x1F01;
+constexpr GLenum kDepthTest = 0x0B71, kCullFace = 0x0B44, kScissorTest = 0x0C11;
+
+// Quads per draw call: 16-bit indices reach 65,536 vertices.
+constexpr uint32_t kQuadsPerDraw = 16384;
+
+const char* kVertexSource = R"(
+attribute vec2 a_position;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+attribute vec2 a_local;
+attribute vec3 a_box;
+uniform vec2 u_screen;
+varying vec2 v_uv;
+varying vec4 v_color;
+varying vec2 v_local;
+varying vec3 v_box;
+void main() {
+    v_uv = a_uv;
+    v_color = vec4(a_color.rgb * a_color.a, a_color.a);
+    v_local = a_local;
+    v_box = a_box;
+    gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Textures are premultiplied. A rounded box (v_box.x > 0) is cut out of the quad with a soft
+// edge and a slightly darker rim, the placeholder look of shapes without art.
+const char* kFragmentSource = R"(
+#ifdef GL_ES
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#endif
+uniform sampler2D u_texture;
+varying vec2 v_uv;
+varying vec4 v_color;
+varying vec2 v_local;
+varying vec3 v_box;
+void main() {
+    vec4 c = texture2D(u_texture, v_uv) * v_color;
+    if (v_box.x > 0.0) {
+        vec2 q = abs(v_local) - v_box.xy + vec2(v_box.z);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_box.z;
+        float rim = clamp(min(v_box.x, v_box.y) * 0.08, 1.0, 4.0);
+        c.rgb *= mix(1.0, 0.8, clamp(d + rim + 0.5, 0.0, 1.0));
+        c *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    gl_FragColor = c;
+}
+)";
+
+} // namespace
+
+struct GlRenderer::Gl {
+    const unsigned char*(CUPCAKE_GL_CALL* GetString)(GLenum);
+    void(CUPCAKE_GL_CALL* Viewport)(GLint, GLint, GLsizei, GLsizei);
+    void(CUPCAKE_GL_CALL* ClearColor)(GLfloat, GLfloat, GLfloat, GLfloat);
+    void(CUPCAKE_GL_CALL* Clear)(GLbitfield);
+    void(CUPCAKE_GL_CALL* Enable)(GLenum);
+    void(CUPCAKE_GL_CALL* Disable)(GLenum);
+    void(CUPCAKE_GL_CALL* BlendFunc)(GLenum, GLenum);
+    GLuint(CUPCAKE_GL_CALL* CreateShader)(GLenum);
+    void(CUPCAKE_GL_CALL* ShaderSource)(GLuint, GLsizei, const GLchar* const*, const GLint*);
+    void(CUPCAKE_GL_CALL* CompileShader)(GLuint);
+    void(CUPCAKE_GL_CALL* GetShaderiv)(GLuint, GLenum, GLint*);
+    void(CUPCAKE_GL_CALL* GetShaderInfoLog)(GLuint, GLsizei, GLsizei*, GLchar*);
+    void(CUPCAKE_GL_CALL* DeleteShader)(GLuint);
+    GLuint(CUPCAKE_GL_CALL* CreateProgram)();
+    void(CUPCAKE_GL_CALL* AttachShader)(GLuint, GLuint);
+    void(CUPCAKE_GL_CALL* BindAttribLocation)(GLuint, GLuint, const GLchar*);
+    void(CUPCAKE_GL_CALL* LinkProgram)(GLuint);
+    void(CUPCAKE_GL_CALL* GetProgramiv)(GLuint, GLenum, GLint*);
+    void(CUPCAKE_GL_CALL* GetProgramInfoLog)(GLuint, GLsizei, GLsizei*, GLchar*);
+    void(CUPCAKE_GL_CALL* UseProgram)(GLuint);
+    void(CUPCAKE_GL_CALL* DeleteProgram)(GLuint);
+    GLint(CUPCAKE_GL_CALL* GetUniformLocation)(GLuint, const GLchar*);
+    void(CUPCAKE_GL_CALL* Uniform1i)(GLint, GLint);
+    void(CUPCAKE_GL_CALL* Uniform2f)(GLint, GLfloat, GLfloat);
+    void(CUPCAKE_GL_CALL* GenBuffers)(GLsizei, GLuint*);
+    void(CUPCAKE_GL_CALL* DeleteBuffers)(GLsizei, const GLuint*);
+    void(CUPCAKE_GL_CALL* BindBuffer)(GLenum, GLuint);
+    void(CUPCAKE_GL_CALL* BufferData)(GLenum, GLsizeiptr, const void*, GLenum);
+    void(CUPCAKE_GL_CALL* EnableVertexAttribArray)(GLuint);
+    void(CUPCAKE_GL_CALL* VertexAttribPointer)(GLuint, GLint, GLenum, GLboolean, GLsizei, const void*);
+    void(CUPCAKE_GL_CALL* GenTextures)(GLsizei, GLuint*);
+    void(CUPCAKE_GL_CALL* DeleteTextures)(GLsizei, const GLuint*);
+    void(CUPCAKE_GL_CALL* BindTexture)(GLenum, GLuint);
+    void(CUPCAKE_GL_CALL* ActiveTexture)(GLenum);
+    void(CUPCAKE_GL_CALL* TexParameteri)(GLenum, GLenum, GLint);
+    void(CUPCAKE_GL_CALL* TexImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*);
+    void(CUPCAKE_GL_CALL* PixelStorei)(GLenum, GLint);
+    void(CUPCAKE_GL_CALL* DrawElements)(GLenum, GLsizei, GLenum, const void*);
+    void(CUPCAKE_GL_CALL* ReadPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
+
+    // Fills every pointer; the name of the first missing function in missing.
+    bool load(const GlLoader& loader, std::string& missing) {
+        bool ok = true;
+        auto get = [&](auto& fn, const char* name) {
+            void* p = loader(name);
+            if (!p && ok) missing = name, ok = false;
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(p);
+        };
+        get(GetString, "glGetString");
+        get(Viewport, "glViewport");
+        get(ClearColor, "glClearColor");
+        get(Clear, "glClear");
+        get(Enable, "glEnable");
+        get(Disable, "glDisable");
+        get(BlendFunc, "glBlendFunc");
+        get(CreateShader, "glCreateShader");
+        get(ShaderSource, "glShaderSource");
+        get(CompileShader, "glCompileShader");
+        get(GetShaderiv, "glGetShaderiv");
+        get(GetShaderInfoLog, "glGetShaderInfoLog");
+        get(DeleteShader, "glDeleteShader");
+        get(CreateProgram, "glCreateProgram");
+        get(AttachShader, "glAttachShader");
+        get(BindAttribLocation, "glBindAttribLocation");
+        get(LinkProgram, "glLinkProgram");
+        get(GetProgramiv, "glGetProgramiv");
+        get(GetProgramInfoLog, "glGetProgramInfoLog");
+        get(UseProgram, "glUseProgram");
+        get(DeleteProgram, "glDeleteProgram");
+        get(GetUniformLocation, "glGetUniformLocation");
+        get(Uniform1i, "glUniform1i");
+        get(Uniform2f, "glUniform2f");
+        get(GenBuffers, "glGenBuffers");
+        get(DeleteBuffers, "glDeleteBuffers");
+        get(BindBuffer, "glBindBuffer");
+        get(BufferData, "glBufferData");
+        get(EnableVertexAttribArray, "glEnableVertexAttribArray");
+        get(VertexAttribPointer, "glVertexAttribPointer");
+        get(GenTextures, "glGenTextures");
+        get(DeleteTextures, "glDeleteTextures");
+        get(BindTexture, "glBindTexture");
+        get(ActiveTexture, "glActiveTexture");
+        get(TexParameteri, "glTexParameteri");
+        get(TexImage2D, "glTexImage2D");
+        get(PixelStorei, "glPixelStorei");
+        get(DrawElements, "glDrawElements");
+        get(ReadPixels, "glReadPixels");
+        return ok;
+    }
+
+    GLuint compile(GLenum kind, const std::string& source, std::string& error) {
+        GLuint s = CreateShader(kind);
+        const char* text = source.c_str();
+        ShaderSource(s, 1, &text, nullptr);
+        CompileShader(s);
+        GLint ok = 0;
+        GetShaderiv(s, kCompileStatus, &ok);
+        if (!ok) {
+            char log[512] = {};
+            GetShaderInfoLog(s, sizeof log - 1, nullptr, log);
+            error = std::string(kind == kVertexShader ? "vertex" : "fragment") + " shader: " + log;
+            DeleteShader(s);
+            return 0;
+        }
+        return s;
+    }
+};
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+    if (!gl_ || !program_) return;
+    for (unsigned t : textures_)
+        if (t) gl_->DeleteTextures(1, &t);
+    gl_->DeleteBuffers(1, &vertexBuffer_);
+    gl_->DeleteBuffers(1, &indexBuffer_);
+    gl_->DeleteProgram(program_);
+}
+
+bool GlRenderer::init(const GlLoader& load, bool desktopGl, std::string& error) {
+    auto gl = std::make_unique<Gl>();
+    std::string missing;
+    if (!gl->load(load, missing)) {
+        error = "GL function " + missing + " is missing";
+        return false;
+    }
+    // GLSL 1.20 reads the ES 1.00 shaders once precision words mean nothing.
+    std::string header = desktopGl ? "#version 120\n#define lowp\n#define mediump\n#define highp\n" : "#version 100\n";
+    GLuint vs = gl->compile(kVertexShader, header + kVertexSource, error);
+    if (!vs) return false;
+    GLuint fs = gl->compile(kFragmentShader, header + kFragmentSource, error);
+    if (!fs) {
+        gl->DeleteShader(vs);
+        return false;
+    }
+    GLuint program = gl->CreateProgram();
+    gl->AttachShader(program, vs);
+    gl->AttachShader(program, fs);
+    const char* attributes[] = {"a_position", "a_uv", "a_color", "a_local", "a_box"};
+    for (GLuint i = 0; i < 5; ++i) gl->BindAttribLocation(program, i, attributes[i]);
+    gl->LinkProgram(program);
+    gl->DeleteShader(vs);
+    gl->DeleteShader(fs);
+    GLint linked = 0;
+    gl->GetProgramiv(program, kLinkStatus, &linked);
+    if (!linked) {
+        char log[512] = {};
+        gl->GetProgramInfoLog(program, sizeof log - 1, nullptr, log);
+        error = std::string("shader link: ") + log;
+        gl->DeleteProgram(program);
+        return false;
+    }
+    program_ = program;
+    screenUniform_ = gl->GetUniformLocation(program, "u_screen");
+    textureUniform_ = gl->GetUniformLocation(program, "u_texture");
+
+    // One index pattern serves every draw: quads are 0-1-2, 2-3-0 from their first vertex.
+    std::vector<uint16_t> indices(size_t(kQuadsPerDraw) * 6);
+    for (uint32_t q = 0; q < kQuadsPerDraw; ++q) {
+        uint16_t b = uint16_t(q * 4);
+        uint16_t* at = &indices[size_t(q) * 6];
+        at[0] = b, at[1] = uint16_t(b + 1), at[2] = uint16_t(b + 2);
+        at[3] = uint16_t(b + 2), at[4] = uint16_t(b + 3), at[5] = b;
+    }
+    gl->GenBuffers(1, &indexBuffer_);
+    gl->BindBuffer(kElementArrayBuffer, indexBuffer_);
+    gl->BufferData(kElementArrayBuffer, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(), kStaticDraw);
+    gl->GenBuffers(1, &vertexBuffer_);
+
+    // Texture 0: one white texel.
+    GLuint white = 0;
+    const uint8_t texel[4] = {255, 255, 255, 255};
+    gl->GenTextures(1, &white);
+    gl->BindTexture(kTexture2d, white);
+    gl->PixelStorei(kUnpackAlignment, 1);
+    gl->TexImage2D(kTexture2d, 0, GLint(kRgba), 1, 1, 0, kRgba, kUnsignedByte, texel);
+    for (GLenum p : {kMinFilter, kMagFilter}) gl->TexParameteri(kTexture2d, p, GLint(kLinear));
+    for (GLenum p : {kWrapS, kWrapT}) gl->TexParameteri(kTexture2d, p, GLint(kClampToEdge));
+    textures_ = {white};
+    failed_ = {false};
+    gl_ = std::move(gl);
+    return true;
+}
+
+std::string GlRenderer::describe() const {
+    if (!gl_) return "no GL";
+    auto text = [&](GLenum e) {
+        const unsigned char* s = gl_->GetString(e);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return text(kVersion) + " | " + text(kRendererName);
+}
+
+void GlRenderer::draw(const DrawList& list, const TextureStore& store,
+                      const std::function<void(const std::string&)>& onError) {
+    if (!gl_) return;
+    Gl& gl = *gl_;
+    gl.Viewport(0, 0, list.width, list.height);
+    gl.Disable(kDepthTest);
+    gl.Disable(kCullFace); // a mirrored sprite turns its back to the camera and must still show
+    gl.Disable(kScissorTest);
+    const Color& bg = list.background;
+    gl.ClearColor(bg.r, bg.g, bg.b, 1);
+    gl.Clear(kColorBufferBit);
+    if (list.vertices().empty()) return;
+
+    gl.Enable(kBlend);
+    gl.BlendFunc(kOne, kOneMinusSrcAlpha);
+    gl.UseProgram(program_);
+    gl.Uniform2f(screenUniform_, float(list.width), float(list.height));
+    gl.Uniform1i(textureUniform_, 0);
+    gl.ActiveTexture(kTexture0);
+    gl.BindBuffer(kArrayBuffer, vertexBuffer_);
+    gl.BufferData(kArrayBuffer, GLsizeiptr(list.vertices().size() * sizeof(Vertex)), list.vertices().data(),
+                  kStreamDraw);
+    gl.BindBuffer(kElementArrayBuffer, indexBuffer_);
+    for (GLuint i = 0; i < 5; ++i) gl.EnableVertexAttribArray(i);
+
+    for (const Batch& b : list.batches()) {
+        gl.BindTexture(kTexture2d, textureName(b.texture, store, onError));
+        for (uint32_t done = 0; done < b.quadCount;) {
+            uint32_t n = std::min(kQuadsPerDraw, b.quadCount - done);
+            size_t base = size_t(b.firstQuad + done) * 4 * sizeof(Vertex);
+            auto at = [base](size_t field) { return reinterpret_cast<const void*>(uintptr_t(base + field)); };
+            constexpr GLsizei stride = sizeof(Vertex);
+            gl.VertexAttribPointer(0, 2, kFloat, 0, stride, at(offsetof(Vertex, x)));
+            gl.VertexAttribPointer(1, 2, kFloat, 0, stride, at(offsetof(Vertex, u)));
+            gl.VertexAttribPointer(2, 4, kUnsignedByte, 1, stride, at(offsetof(Vertex, rgba)));
+            gl.VertexAttribPointer(3, 2, kFloat, 0, stride, at(offsetof(Vertex, localX)));
+            gl.VertexAttribPointer(4, 3, kFloat, 0, stride, at(offsetof(Vertex, halfWidth)));
+            gl.DrawElements(kTriangles, GLsizei(n * 6), kUnsignedShort, nullptr);
+            done += n;
+        }
+    }
+}
+
+unsigned GlRenderer::textureName(int id, const TextureStore& store,
+                                 const std::function<void(const std::string&)>& onError) {
+    if (id <= 0 || id >= store.count()) return textures_[0];
+    if (size_t(id) >= textures_.size()) {
+        textures_.resize(size_t(store.count()), 0);
+        failed_.resize(size_t(store.count()), false);
+    }
+    if (textures_[size_t(id)]) return textures_[size_t(id)];
+    if (failed_[size_t(id)]) return textures_[0];
+    Gl& gl = *gl_;
+    Image image;
+    std::string error;
+    if (!decodeImage(store.entry(id).path, image, error)) {
+        failed_[size_t(id)] = true;
+        if (onError) onError(error);
+        return textures_[0];
+    }
+    GLuint name = 0;
+    gl.GenTextures(1, &name);
+    gl.BindTexture(kTexture2d, name);
+    gl.PixelStorei(kUnpackAlignment, 1);
+    gl.TexImage2D(kTexture2d, 0, GLint(kRgba), image.width, image.height, 0, kRgba, kUnsignedByte,
+                  image.rgba.data());
+    for (GLenum p : {kMinFilter, kMagFilter}) gl.TexParameteri(kTexture2d, p, GLint(kLinear));
+    for (GLenum p : {kWrapS, kWrapT}) gl.TexParameteri(kTexture2d, p, GLint(kClampToEdge));
+    textures_[size_t(id)] = name;
+    return name;
+}
+
+std::vector<uint8_t> GlRenderer::readPixels(int width, int height) {
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    if (!gl_ || pixels.empty()) return pixels;
+    gl_->PixelStorei(kPackAlignment, 1);
+    gl_->ReadPixels(0, 0, width, height, kRgba, kUnsignedByte, pixels.data());
+    // GL rows run from the bottom; pictures from the top.
+    std::vector<uint8_t> flipped(pixels.size());
+    size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&pixels[size_t(height - 1 - y) * row], row, &flipped[size_t(y) * row]);
+    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    return flipped;
+}
+
+} // namespace platform::render

@@ -1,0 +1,52 @@
+// The GL renderer shared by desktop, phone and browser: OpenGL ES 2 / WebGL 1 with GLSL ES 1.00
+// shaders (desktop GL 2.1 as a fallback), one streamed vertex buffer for the whole draw list, one
+// draw call per run of quads sharing a texture. GL functions come from the backend's loader, so this
+// file needs no GL headers or libraries. Needs the backend's context current on every call.
+#pragma once
+
+#include "platform/render/DrawList.h"
+#include "platform/render/Textures.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::render {
+
+// Returns the address of a GL function by name, or nullptr.
+using GlLoader = std::function<void*(const char*)>;
+
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer(); // frees its GL objects: the context must still be current
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Loads the functions and builds the shader and buffers. desktopGl: a desktop GL 2.1 context
+    // rather than ES 2. Returns false with a one-line reason in error.
+    bool init(const GlLoader& load, bool desktopGl, std::string& error);
+    // "OpenGL ES 3.2 Mesa ... | llvmpipe ...", for the start-up log.
+    std::string describe() const;
+
+    // Draws the list into the current framebuffer of list.width x list.height pixels. Textures are
+    // uploaded on first use; one that cannot be decoded is reported through onError once and drawn
+    // white.
+    void draw(const DrawList& list, const TextureStore& textures,
+              const std::function<void(const std::string&)>& onError);
+    // The framebuffer's pixels as RGBA rows from the top, opaque.
+    std::vector<uint8_t> readPixels(int width, int height);
+
+private:
+    struct Gl;
+    // GL name of a texture id, uploading it on first use; the white texture when it fails.
+    unsigned textureName(int id, const TextureStore& textures, const std::function<void(const std::string&)>& onError);
+    std::unique_ptr<Gl> gl_;
+    unsigned program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+    int screenUniform_ = -1, textureUniform_ = -1;
+    std::vector<unsigned> textures_; // GL name by texture id; 0 = not uploaded yet
+    std::vector<bool> failed_;
+};
+
+} // namespace platform::render

@@ -1,0 +1,202 @@
+// The walk over the scene's objects that collects sprites and particle effects, the sort, and the
+// quads (textured, or placeholder boxes with a label) that come out of it.
+#include "platform/render/SceneDrawing.h"
+
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/Particles.h"
+#include "platform/Sprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::render {
+
+namespace {
+
+// Hue from the name, soft saturation and high brightness: friendly pastel boxes.
+Color fromHsv(float h, float s, float v) {
+    float c = v * s, hp = std::fmod(h / 60.0f, 6.0f), x = c * (1 - std::fabs(std::fmod(hp, 2.0f) - 1));
+    float r = 0, g = 0, b = 0;
+    if (hp < 1) r = c, g = x;
+    else if (hp < 2) r = x, g = c;
+    else if (hp < 3) g = c, b = x;
+    else if (hp < 4) g = x, b = c;
+    else if (hp < 5) r = x, b = c;
+    else r = c, b = x;
+    float m = v - c;
+    return {r + m, g + m, b + m, 1};
+}
+
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+bool offScreen(const QuadCorners& c, float w, float h) {
+    float x0 = std::min({c.x[0], c.x[1], c.x[2], c.x[3]}), x1 = std::max({c.x[0], c.x[1], c.x[2], c.x[3]});
+    float y0 = std::min({c.y[0], c.y[1], c.y[2], c.y[3]}), y1 = std::max({c.y[0], c.y[1], c.y[2], c.y[3]});
+    return x1 < 0 || y1 < 0 || x0 > w || y0 > h || x1 - x0 < 1e-3f || y1 - y0 < 1e-3f;
+}
+
+} // namespace
+
+Color placeholderColor(std::string_view name) {
+    uint32_t hash = 2166136261u;
+    for (unsigned char ch : name) hash = (hash ^ ch) * 16777619u;
+    return fromHsv(float(hash % 360), 0.32f + float((hash >> 9) % 16) / 100.0f, 0.96f);
+}
+
+struct SceneDrawing::Walk {
+    Engine& engine;
+    float width, height;
+    uint32_t seq = 0;
+};
+
+void SceneDrawing::build(Engine& engine, DrawList& list) {
+    const Camera& cam = engine.camera();
+    list.reset(cam.screenWidth(), cam.screenHeight());
+    list.background = background;
+    unitsPerPixel_ = cam.unitsPerPixel();
+    camX_ = cam.position.x;
+    camY_ = cam.position.y;
+    halfW_ = float(list.width) / 2;
+    halfH_ = float(list.height) / 2;
+    world_.clear();
+    overlay_.clear();
+
+    Walk walk{engine, float(list.width), float(list.height)};
+    for (Object* root : engine.roots()) visit(*root, walk, nullptr, Mat4{});
+
+    auto drawSorted = [&](std::vector<Item>& items, auto before) {
+        sorted_.resize(items.size());
+        for (uint32_t i = 0; i < items.size(); ++i) sorted_[i] = i;
+        std::sort(sorted_.begin(), sorted_.end(), [&](uint32_t a, uint32_t b) { return before(items[a], items[b]); });
+        for (uint32_t i : sorted_) emit(items[i], list, engine);
+    };
+    drawSorted(world_, [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.seq < b.seq;
+    });
+    drawSorted(overlay_, [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.subOrder != b.subOrder) return a.subOrder < b.subOrder;
+        return a.seq < b.seq;
+    });
+}
+
+void SceneDrawing::visit(Object& o, Walk& walk, const Canvas* canvas, const Mat4& parentMatrix) {
+    if (!o.activeSelf()) return;
+    Mat4 matrix;
+    if (const Canvas* own = o.tryGet<Canvas>()) {
+        if (!own->enabled()) return; // a switched-off canvas shows nothing of its own
+        canvas = own;                // its own transform is ignored: the identity
+    } else if (canvas) {
+        const Transform& t = o.transform();
+        matrix = parentMatrix * Mat4::trs(t.localPosition(), Quat::fromEuler(t.localEuler()), t.localScale());
+    }
+    ++walk.seq;
+    for (const auto& c : o.components()) {
+        if (!c->enabled() || !c->isLive()) continue;
+        if (const auto* s = dynamic_cast<const Sprite*>(c.get())) {
+            addSprite(*s, walk, canvas, matrix);
+        } else if (const auto* p = dynamic_cast<const ParticleEffect*>(c.get())) {
+            if (!p->isPlaying()) continue;
+            Item item;
+            item.order = p->order;
+            item.depth = o.transform().position().z;
+            item.seq = walk.seq;
+            item.particles = p;
+            world_.push_back(item);
+        }
+    }
+    for (Object* child : o.transform().children()) visit(*child, walk, canvas, matrix);
+}
+
+void SceneDrawing::addSprite(const Sprite& s, Walk& walk, const Canvas* canvas, const Mat4& canvasMatrix) {
+    if (s.frame().empty() || s.color.a <= 0) return;
+    Item item;
+    item.sprite = &s;
+    item.seq = walk.seq;
+    Vec3 centre, ax, ay;
+    float pixelsPerUnit;
+    if (canvas) {
+        // On a canvas a frame's natural size is its size in pixels, as canvas units.
+        Vec3 size = s.size;
+        if (size.x == 0 && size.y == 0) {
+            if (const SpriteFrame* f = s.frameInfo()) size = {float(f->width), float(f->height), 0};
+            else if (const Button* b = s.object().tryGet<Button>()) size = b->size;
+            else size = {100, 100, 0};
+        }
+        centre = canvasMatrix.column(3);
+        ax = canvasMatrix.column(0) * (size.x / 2);
+        ay = canvasMatrix.column(1) * (size.y / 2);
+        pixelsPerUnit = canvas->scale();
+        centre = {halfW_ + centre.x * pixelsPerUnit, halfH_ + centre.y * pixelsPerUnit, 0};
+        item.order = canvas->order;
+        item.subOrder = s.order;
+    } else {
+        const Mat4& m = s.object().transform().worldMatrix();
+        Vec3 size = s.drawSize();
+        centre = m.column(3);
+        item.depth = centre.z;
+        ax = m.column(0) * (size.x / 2);
+        ay = m.column(1) * (size.y / 2);
+        pixelsPerUnit = 1 / unitsPerPixel_;
+        centre = {halfW_ + (centre.x - camX_) * pixelsPerUnit, halfH_ + (centre.y - camY_) * pixelsPerUnit, 0};
+        item.order = s.order;
+    }
+    // The orthographic view drops z: a turn about x or y squashes, half a turn mirrors.
+    float axX = ax.x * pixelsPerUnit, axY = ax.y * pixelsPerUnit;
+    float ayX = ay.x * pixelsPerUnit, ayY = ay.y * pixelsPerUnit;
+    item.corners = {{centre.x - axX - ayX, centre.x + axX - ayX, centre.x + axX + ayX, centre.x - axX + ayX},
+                    {centre.y - axY - ayY, centre.y + axY - ayY, centre.y + axY + ayY, centre.y - axY + ayY}};
+    if (offScreen(item.corners, walk.width, walk.height)) return;
+    item.halfWidth = length(ax) * pixelsPerUnit;
+    item.halfHeight = length(ay) * pixelsPerUnit;
+    (canvas ? overlay_ : world_).push_back(item);
+}
+
+void SceneDrawing::emit(const Item& item, DrawList& list, Engine& engine) {
+    if (item.particles) return emitParticles(*item.particles, list);
+    const Sprite& s = *item.sprite;
+    if (const SpriteFrame* f = s.frameInfo()) {
+        std::string error;
+        int id = textures_.lookup(f->texture, &error);
+        if (!error.empty() && reported_.insert(f->texture).second) engine.logError(error);
+        if (id > 0) {
+            const TextureStore::Entry& t = textures_.entry(id);
+            float w = float(t.width), h = float(t.height);
+            list.quad(item.corners,
+                      {float(f->x) / w, float(f->y) / h, float(f->x + f->width) / w, float(f->y + f->height) / h, id},
+                      s.color);
+            return;
+        }
+    }
+    Color fill = times(placeholderColor(s.frame()), s.color);
+    float radius = std::min(item.halfWidth, item.halfHeight) * 0.35f;
+    list.quad(item.corners, {0.5f, 0.5f, 0.5f, 0.5f, kWhiteTexture}, fill,
+              {item.halfWidth, item.halfHeight, radius});
+    if (!labelPlaceholders || item.halfWidth < 24 || item.halfHeight < 8) return;
+    // The label sits upright at the box's centre, as small as needed to fit.
+    float cx = (item.corners.x[0] + item.corners.x[2]) / 2, cy = (item.corners.y[0] + item.corners.y[2]) / 2;
+    float glyph = std::min(14.0f, item.halfHeight * 0.5f);
+    float width = DrawList::textWidth(s.frame(), glyph);
+    float room = std::fabs(item.corners.x[1] - item.corners.x[0]) * 0.9f;
+    if (width > room) glyph *= room / width;
+    if (glyph < 5) return;
+    Color ink{fill.r * 0.45f, fill.g * 0.45f, fill.b * 0.5f, s.color.a * 0.85f};
+    list.textCentred(s.frame(), cx, cy, glyph, ink);
+}
+
+void SceneDrawing::emitParticles(const ParticleEffect& e, DrawList& list) const {
+    float half = e.size / 2 / unitsPerPixel_;
+    if (half <= 0) return;
+    for (const Particle& p : e.particles()) {
+        if (p.color.a <= 0) continue;
+        float x = halfW_ + (p.position.x - camX_) / unitsPerPixel_;
+        float y = halfH_ + (p.position.y - camY_) / unitsPerPixel_;
+        QuadCorners c{{x - half, x + half, x + half, x - half}, {y - half, y - half, y + half, y + half}};
+        list.quad(c, {0.5f, 0.5f, 0.5f, 0.5f, kWhiteTexture}, p.color, {half, half, half});
+    }
+}
+
+} // namespace platform::render

@@ -1,0 +1,63 @@
+// Builds the draw list of the engine's scene: world sprites and particles through the main camera,
+// in sorting order then depth (farther first), then every canvas on top in its own units. Sprites
+// whose frame has no readable texture yet show as a soft rounded box of their size, coloured by
+// their frame name. The platform's own overlays (adverts, parental gate) are added afterwards.
+#pragma once
+
+#include "platform/Engine.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Textures.h"
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace platform {
+class Canvas;
+class ParticleEffect;
+class Sprite;
+} // namespace platform
+
+namespace platform::render {
+
+// Pastel colour of a placeholder, the same for the same frame name in every run.
+Color placeholderColor(std::string_view frameName);
+
+class SceneDrawing {
+public:
+    explicit SceneDrawing(TextureStore& textures) : textures_(textures) {}
+
+    Color background{0.93f, 0.91f, 0.95f, 1};
+    // Writes the frame name on placeholders big enough to hold it.
+    bool labelPlaceholders = true;
+
+    // Empties list and fills it for the camera's screen size. Unreadable textures are logged once
+    // each as `error: cannot read texture "PATH"` and drawn as placeholders.
+    void build(Engine& engine, DrawList& list);
+
+private:
+    struct Item {
+        int order = 0;     // sorting order (canvas items: the canvas order first, see key)
+        int subOrder = 0;  // canvas items: the sprite's sorting order
+        float depth = 0;   // world z; farther (larger) is drawn first
+        uint32_t seq = 0;  // hierarchy order, the last tie-break
+        const Sprite* sprite = nullptr;
+        const ParticleEffect* particles = nullptr;
+        QuadCorners corners{};
+        float halfWidth = 0, halfHeight = 0; // unsquashed size in pixels, for the rounded box
+    };
+    struct Walk;
+
+    void visit(Object& o, Walk& walk, const Canvas* canvas, const Mat4& canvasMatrix);
+    void addSprite(const Sprite& s, Walk& walk, const Canvas* canvas, const Mat4& canvasMatrix);
+    void emit(const Item& item, DrawList& list, Engine& engine);
+    void emitParticles(const ParticleEffect& e, DrawList& list) const;
+
+    TextureStore& textures_;
+    std::vector<Item> world_, overlay_;
+    std::vector<uint32_t> sorted_;
+    std::unordered_set<std::string> reported_;
+    float unitsPerPixel_ = 1, camX_ = 0, camY_ = 0, halfW_ = 0, halfH_ = 0;
+};
+
+} // namespace platform::render

@@ -1,0 +1,69 @@
+// Image files: sizes, decoding into premultiplied RGBA, and PNG writing for screenshots.
+#include "platform/render/Textures.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace platform::render {
+
+bool decodeImage(const std::string& path, Image& out, std::string& error) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        error = "cannot read texture \"" + path + "\": " + stbi_failure_reason();
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(pixels, pixels + size_t(w) * size_t(h) * 4);
+    stbi_image_free(pixels);
+    for (size_t i = 0; i < out.rgba.size(); i += 4) {
+        unsigned a = out.rgba[i + 3];
+        for (size_t c = 0; c < 3; ++c) out.rgba[i + c] = uint8_t((out.rgba[i + c] * a + 127) / 255);
+    }
+    return true;
+}
+
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string& error) {
+    if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) {
+        error = "screenshot \"" + path + "\": no picture to write";
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        error = "cannot write screenshot \"" + path + "\"";
+        return false;
+    }
+    return true;
+}
+
+TextureStore::TextureStore() { entries_.push_back({"(white)", 1, 1, true}); }
+
+int TextureStore::lookup(const std::string& path, std::string* error) {
+    auto it = byPath_.find(path);
+    if (it != byPath_.end()) return entries_[size_t(it->second)].readable ? it->second : -1;
+    Entry e{path, 0, 0, false};
+    int channels = 0;
+    e.readable = stbi_info(path.c_str(), &e.width, &e.height, &channels) != 0;
+    int id = int(entries_.size());
+    entries_.push_back(e);
+    byPath_[path] = id;
+    if (!e.readable) {
+        if (error) *error = "cannot read texture \"" + path + "\"";
+        return -1;
+    }
+    return id;
+}
+
+} // namespace platform::render

@@ -1,0 +1,12 @@
+// Frame choice by number for scene content.
+#include "tools/FrameByNumber.h"
+
+#include "platform/Sprite.h"
+
+namespace game {
+
+void FrameByNumber::show(int number) {
+    object().get<platform::Sprite>().show(prefix + std::to_string(number));
+}
+
+} // namespace game

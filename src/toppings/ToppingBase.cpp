@@ -1,0 +1,138 @@
+// Selection, press handling and placement of topping copies.
+#include "toppings/ToppingBase.h"
+
+#include "platform/Engine.h"
+#include "platform/Particles.h"
+#include "platform/Sound.h"
+#include "platform/Tween.h"
+
+#include <algorithm>
+#include <string>
+
+namespace game {
+
+namespace tw = platform::tween;
+
+int ActionEvent::subscribe(Handler handler) {
+    handlers_.emplace_back(++next_, std::move(handler));
+    return next_;
+}
+
+void ActionEvent::unsubscribe(int token) {
+    std::erase_if(handlers_, [&](const auto& h) { return h.first == token; });
+}
+
+void ActionEvent::raise() {
+    auto calls = handlers_;
+    for (auto& h : calls)
+        if (h.second) h.second();
+}
+
+std::vector<platform::ObjectRef>& ToppingBase::templates(int kind) {
+    switch (kind) {
+    case 1:
+        return topping1;
+    case 2:
+        return topping2;
+    case 3:
+        return topping3;
+    default:
+        return topping4;
+    }
+}
+
+bool& ToppingBase::armedFlag(int kind) {
+    switch (kind) {
+    case 1:
+        return top1;
+    case 2:
+        return top2;
+    case 3:
+        return top3;
+    default:
+        return top4;
+    }
+}
+
+int& ToppingBase::variantNumber(int kind) {
+    switch (kind) {
+    case 1:
+        return topint;
+    case 2:
+        return topint1;
+    case 3:
+        return topint2;
+    default:
+        return topint3;
+    }
+}
+
+bool ToppingBase::armed(int kind) const {
+    return const_cast<ToppingBase*>(this)->armedFlag(kind);
+}
+int ToppingBase::variant(int kind) const {
+    return const_cast<ToppingBase*>(this)->variantNumber(kind);
+}
+
+void ToppingBase::selectKind(int kind, int select, bool playClick, std::string_view operation) {
+    platform::Engine& e = engine();
+    const auto& row = templates(kind);
+    if (select < 0 || select >= int(row.size())) {
+        e.logError(std::string(operation) + "(" + std::to_string(select) + "): variant " +
+                   std::to_string(select) + " is outside topping" + std::to_string(kind) + ", which holds " +
+                   std::to_string(row.size()) + " templates");
+        return;
+    }
+    variantNumber(kind) = select;
+    armedFlag(kind) = true;
+    platform::debugLog("Started Bool");
+    if (playClick) e.find("Click")->get<platform::SoundSource>().play();
+    PlaceToppings();
+}
+
+void ToppingBase::PlaceToppings() {
+    platform::Engine& e = engine();
+    const platform::Input& in = e.input();
+    platform::Vec3 p = e.camera().screenToWorld({in.x, in.y, screenPoint.z});
+    offset = p;
+    if (insideArea(p)) {
+        platform::debugLog("Started Eating");
+        for (int kind = 1; kind <= 4; ++kind)
+            if (armedFlag(kind)) place(kind, p);
+    }
+    e.app().setCursorVisible(false);
+    if (ActionDownEvent.hasSubscribers()) ActionDownEvent.raise();
+}
+
+void ToppingBase::place(int kind, platform::Vec3 at) {
+    platform::Engine& e = engine();
+    const int n = variantNumber(kind);
+    beforeTemplate(kind, n);
+    const platform::ObjectRef& original = templates(kind).at(size_t(n));
+    platform::ObjectRef copy = e.instantiate(original, {at.x, at.y, 0});
+    copy->transform().setParent(&*e.find("ToppingParent"), true);
+    platform::debugLog("Started Toppings");
+    afterCopy(kind, n, *copy);
+    auto self = this->self<ToppingBase>();
+    tw::jump(copy, e.find(landingPoint(kind))->transform().position(), 1, 1, 1,
+             {.onComplete = [self, kind] { self->finish(kind); }});
+    afterJump(kind, *copy);
+    armedFlag(kind) = false;
+    if (double life = copyLifetime(kind); life >= 0) e.destroy(copy, life);
+}
+
+void ToppingBase::completionCheck() {
+    if (!(A && B && C && D)) return;
+    platform::debugLog("DOne Sprite");
+    tw::scale(platform::Engine::current().find("Button"), {1, 1, 1}, 1,
+              {.delay = 1, .ease = platform::Ease::OutBounce});
+}
+
+void ToppingBase::crea() {
+    platform::Engine& e = platform::Engine::current();
+    e.find("particles22")->get<platform::ParticleEffect>().play();
+    e.find("particles23")->get<platform::ParticleEffect>().play();
+    e.find("P2")->get<platform::SoundSource>().play();
+}
+
+} // namespace game

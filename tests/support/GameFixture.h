@@ -1,0 +1,158 @@
+// Shared fixture of the game's tests: an engine with the platform and game components registered,
+// the real scene files loaded by build index (small stand-in texts may replace missing ones), and
+// helpers to run frames, press, drag and release at world points, play a script and read the log.
+#pragma once
+
+#include "backend/headless/HeadlessRunner.h"
+#include "core/GameComponents.h"
+#include "core/GameManager.h"
+#include "platform/Ads.h"
+#include "platform/Dump.h"
+#include "platform/Engine.h"
+#include "platform/FakeAds.h"
+#include "platform/Registry.h"
+#include "platform/SceneFile.h"
+#include "platform/Script.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace gametest {
+
+// The real scene files, except the build indices given a stand-in text.
+class StandInScenes : public platform::SceneSource {
+  public:
+    StandInScenes(const platform::Engine& engine, std::string assetsDir) : files_(engine, assetsDir) {}
+
+    void set(int index, std::string text) { standIns_[index] = std::move(text); }
+    std::unique_ptr<platform::PreparedScene> prepare(int index) override {
+        auto it = standIns_.find(index);
+        if (it == standIns_.end()) return files_.prepare(index);
+        return files_.prepareText(it->second, "stand-in scene " + std::to_string(index));
+    }
+    void build(platform::Engine& engine, int index, platform::PreparedScene& scene) override {
+        files_.build(engine, index, scene);
+    }
+    platform::SceneFiles& files() { return files_; }
+
+  private:
+    platform::SceneFiles files_;
+    std::map<int, std::string> standIns_;
+};
+
+class GameFixture : public ::testing::Test {
+  protected:
+    platform::Engine engine;
+
+    GameFixture() {
+        platform::registerPlatformComponents();
+        game::registerGameComponents();
+        platform::setDumpSection("game", [](platform::Engine&, nlohmann::json& out) { game::dumpGameState(out); });
+        platform::setDumpSection("ads", [](platform::Engine& e, nlohmann::json& out) {
+            nlohmann::json dump;
+            e.system<platform::AdvertServices>().writeDump(dump);
+            out = dump["ads"];
+        });
+        game::GameManager::discardForTests();
+        auto source = std::make_unique<StandInScenes>(engine, CUPCAKE_ASSETS_DIR);
+        scenes_ = source.get();
+        engine.setSceneSource(std::move(source));
+    }
+
+    // --- scenes ---
+    // Loads the scene now, from its file or its stand-in; a bad file fails the test.
+    void load(int index) {
+        try {
+            engine.loadSceneNow(index);
+        } catch (const std::exception& e) {
+            FAIL() << "scene " << index << " did not load: " << e.what();
+        }
+    }
+    void standIn(int index, std::string text) { scenes_->set(index, std::move(text)); }
+    // A stand-in used only while the real file of that index does not exist yet.
+    void standInWhenMissing(int index, std::string text) {
+        if (!sceneFileExists(index)) standIn(index, std::move(text));
+    }
+    bool sceneFileExists(int index) const {
+        try {
+            return std::filesystem::exists(scenes_->files().fileFor(index));
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+    // Test fakes of both advert services; install before the first load.
+    platform::FakeAdverts& useFakeAds() {
+        fakeAds_ = std::make_shared<platform::FakeAdverts>();
+        engine.system<platform::AdvertServices>().install(fakeAds_, fakeAds_);
+        return *fakeAds_;
+    }
+
+    // --- time and input ---
+    void frames(long n) {
+        for (long i = 0; i < n; ++i)
+            step(input_.held, false);
+    }
+    // The frames of that much game time at 60 per second.
+    void run(double seconds) { frames(std::lround(seconds / platform::Engine::kFrameSeconds)); }
+    // Pointer pressed at a world point (one frame), moved there while held (one frame), released.
+    void press(platform::Vec3 world) { at(world), step(true, false); }
+    void drag(platform::Vec3 world) { at(world), step(true, false); }
+    void release() { step(false, false); }
+    void tap(platform::Vec3 world) { press(world), release(); }
+    // Back key down in one frame and up in the next.
+    void pressBack() { step(input_.held, true), step(input_.held, false); }
+    void holdBack(double seconds) {
+        for (long i = std::lround(seconds / platform::Engine::kFrameSeconds); i > 0; --i)
+            step(input_.held, true);
+        step(input_.held, false);
+    }
+    // Plays a script text to its end as the headless game would; a bad line fails the test.
+    void play(std::string_view text) {
+        try {
+            platform::ScriptPlayer player(platform::Script::parse(text, "test script"));
+            backend::runHeadless(engine, backend::HeadlessRun{&player, std::nullopt});
+        } catch (const std::exception& e) {
+            FAIL() << e.what();
+        }
+        input_ = engine.input();
+    }
+
+    // --- reading ---
+    platform::ObjectRef find(std::string_view name) const { return engine.find(name); }
+    const std::vector<std::string>& log() { return engine.log().lines(); }
+    bool logged(std::string_view text) { return engine.log().contains(text); }
+    long logCount(std::string_view text) { return std::ranges::count(log(), std::string(text)); }
+    nlohmann::json dump() { return platform::makeDump(engine); }
+    // Number of objects of the loaded scenes with that name, active or not.
+    int countNamed(std::string_view name) const {
+        int n = 0;
+        engine.forEachObject([&](const platform::Object& o) { n += o.name() == name; });
+        return n;
+    }
+
+  private:
+    void at(platform::Vec3 world) {
+        platform::Vec3 screen = engine.camera().worldToScreen(world);
+        input_.x = screen.x, input_.y = screen.y;
+    }
+    void step(bool held, bool back) {
+        input_ = input_.next(held, back);
+        if (input_.released) engine.app().setCursorVisible(true);
+        engine.tick(input_);
+    }
+
+    StandInScenes* scenes_ = nullptr;
+    std::shared_ptr<platform::FakeAdverts> fakeAds_;
+    platform::Input input_;
+};
+
+} // namespace gametest
