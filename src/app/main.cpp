@@ -2,6 +2,10 @@
 // the first scene, and runs the chosen backend with the chosen input. The only file that knows
 // the platform, the game and the backends at once.
 #include "backend/headless/HeadlessRunner.h"
+#ifdef CUPCAKE_WINDOW
+#include "backend/sdl/GlWindow.h"
+#include "backend/sdl/WindowRunner.h"
+#endif
 #include "core/GameComponents.h"
 #include "platform/Ads.h"
 #include "platform/Dump.h"
@@ -83,7 +87,7 @@ Options parseArguments(int argc, char** argv) {
             o.ads = *mode;
         } else if (arg == "--shot") {
             o.shot = value();
-            if (o.shot.size() <= 4 || o.shot.substr(o.shot.size() - 4) != ".png")
+            if (o.shot.size() <= 4 || !o.shot.ends_with(".png"))
                 throw bad(o.shot, "FILE.png");
         } else if (arg == "--script" || arg == "--log" || arg == "--dump" || arg == "--assets") {
             std::string v = value();
@@ -123,11 +127,35 @@ void registerEverything() {
     });
 }
 
+// The one place that picks the backend: the window unless --headless is given (or no window backend
+// is built in). screenshot is set by the backend that draws; headless runs draw offscreen when the
+// window backend is built in, and take no screenshots otherwise.
+void runFrames(platform::Engine& engine, const Options& o, platform::InputSource* input,
+               platform::ScreenshotHook& screenshot) {
+#ifdef CUPCAKE_WINDOW
+    if (!o.headless) {
+        try {
+            backend::runWindow(engine, {input, o.frames, o.fullscreen, o.shot}, screenshot);
+        } catch (const backend::WindowError& e) {
+            throw Stop{std::string(e.what()) + " (--headless runs without a window)"};
+        }
+        return;
+    }
+    screenshot = backend::offscreenScreenshots();
+#endif
+    backend::runHeadless(engine, {input, o.frames});
+    if (!o.shot.empty() && screenshot) screenshot(engine, o.shot);
+}
+
 int run(const Options& o) {
     registerEverything();
     // Every script line is checked before anything runs.
     std::optional<platform::ScriptPlayer> script;
-    if (!o.script.empty()) script.emplace(readScript(o.script));
+    platform::ScreenshotHook screenshot; // set by the backend once it can draw
+    if (!o.script.empty())
+        script.emplace(readScript(o.script), [&screenshot](platform::Engine& engine, const std::string& file) {
+            if (screenshot) screenshot(engine, file);
+        });
     if (o.autoplay) throw Stop{"autoplay not available"};
 
     platform::Engine engine;
@@ -144,11 +172,9 @@ int run(const Options& o) {
     engine.setSceneSource(std::make_unique<platform::SceneFiles>(engine, o.assets));
     engine.loadSceneNow(o.scene);
 
-    // The window backend, when one is built in, takes over here unless --headless is given.
-    backend::HeadlessRun headless{script ? &*script : nullptr, o.frames};
     std::string failure;
     try {
-        backend::runHeadless(engine, headless);
+        runFrames(engine, o, script ? &*script : nullptr, screenshot);
     } catch (const platform::ContentError& e) {
         failure = e.what();
     }

@@ -5,8 +5,11 @@
 #include "platform/Registry.h"
 #include "platform/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -75,20 +78,35 @@ struct Search {
     Vec3 point; // in canvas units
     const Canvas* canvas = nullptr;
     Object* best = nullptr;
-    std::tuple<int, int> bestKey{};
+    std::tuple<int, int, int> bestKey{}; // canvas order, sorting order, place in the walk
+    int seq = 0;
 
     void visit(Object& o, bool root) {
         if (!o.activeSelf() || (!root && o.tryGet<Canvas>())) return; // a nested canvas is its own root
+        ++seq;
         if (const Button* b = o.tryGet<Button>())
             if (covers(*b, canvas->canvasMatrix(o), point)) {
                 const Sprite* s = o.tryGet<Sprite>();
-                std::tuple<int, int> key{canvas->order, s ? s->order : 0};
-                if (!best || key >= bestKey) best = &o, bestKey = key; // later in the hierarchy wins ties
+                std::tuple<int, int, int> key{canvas->order, s ? s->order : 0, seq};
+                if (!best || key > bestKey) best = &o, bestKey = key;
             }
         for (Object* child : o.transform().children())
             visit(*child, false);
     }
 };
+
+// Sibling indices from the scene root down to the object: sorting by them gives hierarchy order.
+std::vector<size_t> hierarchyPlace(const Object& o, const std::vector<Object*>& roots) {
+    std::vector<size_t> place;
+    const Object* at = &o;
+    for (; const Object* parent = at->transform().parent(); at = parent) {
+        const auto& siblings = parent->transform().children();
+        place.push_back(size_t(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
+    }
+    place.push_back(size_t(std::find(roots.begin(), roots.end(), at) - roots.begin()));
+    std::reverse(place.begin(), place.end());
+    return place;
+}
 
 } // namespace
 
@@ -101,17 +119,29 @@ void Canvas::readHeight(Canvas& c, const nlohmann::json& j, const ReferenceResol
 
 // ---------------------------------------------------------------- Overlay
 
-Overlay::Overlay(Engine& engine) {
+Overlay::Overlay(Engine& engine) : engine_(engine) {
     engine.setOverlayHitTest([this](float x, float y) { return hitTest(x, y); });
 }
 
 Object* Overlay::hitTest(float x, float y) {
+    std::vector<Canvas*> active;
+    canvases_.forEachRunning([&](Canvas& c) { active.push_back(&c); });
+    if (active.size() > 1) {
+        // Walked in hierarchy order, as the renderer draws them, so that ties go to the one on top.
+        std::vector<Object*> roots = engine_.roots();
+        std::vector<std::pair<std::vector<size_t>, Canvas*>> placed;
+        for (Canvas* c : active)
+            placed.emplace_back(hierarchyPlace(c->object(), roots), c);
+        std::sort(placed.begin(), placed.end());
+        for (size_t i = 0; i < placed.size(); ++i)
+            active[i] = placed[i].second;
+    }
     Search search;
-    canvases_.forEachRunning([&](Canvas& c) {
-        search.canvas = &c;
-        search.point = c.toCanvas({x, y, 0});
-        search.visit(c.object(), true);
-    });
+    for (Canvas* c : active) {
+        search.canvas = c;
+        search.point = c->toCanvas({x, y, 0});
+        search.visit(c->object(), true);
+    }
     return search.best;
 }
 

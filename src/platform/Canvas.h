@@ -42,9 +42,9 @@ class Canvas : public Component {
 };
 
 // The canvases of the loaded scenes. Installs the engine's overlay hit test: the pointer hits the
-// topmost button (enabled or not) on an active canvas whose hit area holds the point. Topmost is
-// the higher canvas order, then the higher sorting order of the button's Sprite, then the later
-// in the hierarchy.
+// topmost button (enabled or not: a switched-off button still covers what lies behind it) on an
+// active canvas whose hit area holds the point. Topmost, as drawn: the higher canvas order, then the
+// higher sorting order of the button's Sprite, then the later in the hierarchy.
 class Overlay : public System {
   public:
     explicit Overlay(Engine& engine);
@@ -55,6 +55,7 @@ class Overlay : public System {
     void onSceneUnloaded() override { canvases_.dropDetached(); }
 
   private:
+    Engine& engine_;
     ComponentSet<Canvas> canvases_;
 };
 

@@ -74,11 +74,17 @@ nlohmann::json objectEntry(const Object& o) {
 } // namespace
 
 void addDumpExtension(const std::string& componentType, DumpExtension writer) {
-    extensions()[componentType] = std::move(writer);
+    if (writer)
+        extensions()[componentType] = std::move(writer);
+    else
+        extensions().erase(componentType);
 }
 
 void setDumpSection(const std::string& name, DumpSection writer) {
-    sections()[name] = std::move(writer);
+    if (writer)
+        sections()[name] = std::move(writer);
+    else
+        sections().erase(name);
 }
 
 nlohmann::json makeDump(Engine& engine) {

@@ -236,7 +236,7 @@ template <class F> void Engine::forEachLiveComponent(F&& f) {
     size_t n = objects_.size();
     for (size_t i = 0; i < n; ++i) {
         Object* o = objects_[i].get();
-        if (o->dead_ || !o->activeInHierarchy()) continue;
+        if (o->components_.empty() || o->dead_ || !o->activeInHierarchy()) continue;
         for (size_t j = 0; j < o->components_.size(); ++j) {
             Component* c = o->components_[j].get();
             if (c->enabled_ && c->activated_ && !c->removing_) f(*c);

@@ -11,7 +11,9 @@ namespace platform {
 
 namespace {
 
-constexpr double kSlack = 1e-9;
+// Clock slack so that a key time or event time is reached on the engine frame where it has passed,
+// despite the rounding of the summed frame times.
+constexpr double kSlack = 1e-6;
 
 template <class Key> auto sample(const std::vector<Key>& keys, double t) {
     if (t <= keys.front().time) return keys.front().value;
@@ -107,8 +109,8 @@ void KeyframeAnimator::applyKeys() {
 
 bool KeyframeAnimator::callEvents(double from, double to, bool closed) {
     for (size_t i = 0; i < clip.events.size(); ++i) {
-        double at = clip.events[i].time;
-        if (at < from || (closed ? at > to + kSlack : at >= to)) continue;
+        double at = std::max(0.0, clip.events[i].time - kSlack);
+        if (at < from || (!closed && at >= to)) continue;
         OperationCall call = clip.events[i].call;
         engine().guard([&] { call.invoke(); });
         if (!isLive() || !enabled()) return false;

@@ -59,8 +59,8 @@ class KeyframeAnimator : public Component {
     // Scene-file field "clip": {"loop": true, "additive": false, "length": 2,
     //   "position": [[0, 0, 0, 0], [1, 0, 0.2, 0]] (keys [time, x, y, z]; also "rotation", "scale"),
     //   "color": [[0, 1, 1, 1, 1], [1, 1, 1, 1, 0]] (keys [time, r, g, b] or [time, r, g, b, a]),
-    //   "events": [{"time": 1.5, "call": "Holder.Script1.movement"}, {"time": 2, "call": "A.B.op", "arg":
-    //   3}]}
+    //   "events": [{"time": 1.5, "call": "Holder.Script1.movement"},
+    //              {"time": 2, "call": "Canvas/Cream3.Script2.Cakeess", "arg": 3}]}
     static void readClip(KeyframeAnimator& a, const nlohmann::json& j, const ReferenceResolver& r);
 
   private:

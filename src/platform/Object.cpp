@@ -12,7 +12,7 @@ namespace platform {
 // ---------------------------------------------------------------- ObjectRef
 
 ObjectRef::ObjectRef(Object* object) {
-    if (object) object_ = object->weak_from_this();
+    if (object) object_ = object->weak_from_this(), raw_ = object;
 }
 
 ObjectRef ObjectRef::missing(std::string what) {
@@ -22,8 +22,8 @@ ObjectRef ObjectRef::missing(std::string what) {
 }
 
 Object* ObjectRef::get() const {
-    auto s = object_.lock();
-    return s && !s->dead_ ? s.get() : nullptr;
+    if (!raw_ || object_.expired()) return nullptr;
+    return raw_->dead_ ? nullptr : raw_;
 }
 
 Object& ObjectRef::checked() const {
@@ -108,7 +108,11 @@ Vec3 Transform::position() const {
 
 void Transform::setPosition(Vec3 world) {
     if (!parent_) return setLocalPosition(world);
-    setLocalPosition(parent_->transform_.worldMatrix().inverseAffine().point(world));
+    const Mat4& pm = parent_->transform_.worldMatrix();
+    bool plain = pm.m[0] == 1 && pm.m[5] == 1 && pm.m[10] == 1 && pm.m[1] == 0 && pm.m[2] == 0 && pm.m[4] == 0 &&
+                 pm.m[6] == 0 && pm.m[8] == 0 && pm.m[9] == 0;
+    if (plain) return setLocalPosition({world.x - pm.m[12], world.y - pm.m[13], world.z - pm.m[14]});
+    setLocalPosition(pm.inverseAffine().point(world));
 }
 
 bool Transform::parentsUnrotated() const {

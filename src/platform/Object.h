@@ -40,7 +40,9 @@ public:
     std::string describe() const;
 
 private:
+    // The weak pointer tells liveness; the raw one avoids a lock on every use.
     std::weak_ptr<Object> object_;
+    Object* raw_ = nullptr;
     std::string missing_;
 };
 

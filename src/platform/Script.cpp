@@ -6,6 +6,7 @@
 #include "platform/Dump.h"
 #include "platform/Registry.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -86,10 +87,6 @@ class LineParser {
         throw ContentError(std::string(command_) + ": " + what);
     }
 
-    void nothing() const {
-        if (!rest_.empty()) usage();
-    }
-
     long long seconds(std::string_view s) const {
         double v = 0;
         if (!number(s, v) || v < 0 || v > kLongestSeconds)
@@ -140,7 +137,7 @@ class LineParser {
             auto [where, time] = splitLast();
             l.kind = K::Drag, l.point = point(where), l.frames = std::max(1LL, seconds(time));
         } else if (command_ == "up") {
-            nothing();
+            if (!rest_.empty()) usage();
             l.kind = K::Up;
         } else if (command_ == "click") {
             if (rest_.empty()) usage();
@@ -155,7 +152,7 @@ class LineParser {
         } else if (command_ == "call") {
             parseCall(l);
         } else if (command_ == "shot") {
-            if (rest_.size() <= 4 || rest_.substr(rest_.size() - 4) != ".png") usage();
+            if (rest_.size() <= 4 || !rest_.ends_with(".png")) usage();
             l.kind = K::Shot, l.text = std::string(rest_);
         } else if (command_ == "dump") {
             if (rest_.empty()) usage();
@@ -209,12 +206,11 @@ Script Script::parse(std::string_view text, const std::string& name) {
     Script s;
     s.name_ = name;
     int number = 0;
-    while (!text.empty() || number == 0) {
-        size_t end = text.find('\n');
-        std::string_view raw = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    for (size_t start = 0; start < text.size();) {
+        size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = trim(stripComment(text.substr(start, end - start)));
+        start = end + 1;
         ++number;
-        std::string_view line = trim(stripComment(raw));
         if (line.empty()) continue;
         size_t space = line.find_first_of(" \t");
         std::string_view command = line.substr(0, space);

@@ -1,7 +1,6 @@
 // Tweens: timed changes of an object's position, rotation or scale, advanced once a frame after the
 // routines, in creation order, so the later tween on a property wins. Owns timing, loops and
 // callbacks; the curves are in Easing.h, the named-argument variants in NamedTween.h.
-
 #pragma once
 
 #include "platform/Easing.h"

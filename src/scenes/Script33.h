@@ -5,6 +5,8 @@
 
 #include "core/SceneTable.h"
 
+#include <functional>
+
 namespace game {
 
 class Script33 : public SceneController {

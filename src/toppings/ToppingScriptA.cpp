@@ -60,7 +60,12 @@ void ToppingScriptA::afterJump(int kind, platform::Object& copy) {
 }
 
 void ToppingScriptA::finish(int kind) {
-    land(kind);
+    switch (kind) {
+    case 1: return Del();
+    case 2: return Del1();
+    case 3: return Del2();
+    default: return Del3();
+    }
 }
 
 void ToppingScriptA::Del() {

@@ -186,6 +186,18 @@ TEST_F(OverlayFixture, TopmostButtonWins) {
     EXPECT_EQ(engine.hitTest(640, 360), &third); // higher canvas order
 }
 
+TEST_F(OverlayFixture, CanvasesOfOneOrderStackInHierarchyOrder) {
+    canvasObject->setActive(false);
+    Object& later = *engine.create("Cnva");
+    later.add<Canvas>();
+    Object& front = overlayButton("Cream1", {0, 0, 0}, R"j(["Holder.Probe.hit"])j", &later);
+    overlayButton("Play", {0, 0, 0});
+    settle();
+    canvasObject->setActive(true); // activated last, but earlier in the hierarchy: drawn below
+    settle();
+    EXPECT_EQ(engine.hitTest(640, 360), &front);
+}
+
 TEST_F(OverlayFixture, TurnedAndScaledButtonsAreHitWhereTheyAre) {
     Object& b = overlayButton("Rate", {0, 0, 0}); // 200 wide, 100 high
     settle();

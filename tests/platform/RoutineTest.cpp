@@ -16,7 +16,7 @@ namespace {
 
 struct Owner : Component {};
 
-// Sets a flag when the routine's frame is destroyed, resumed or not.
+// A routine local that sets its flag when it goes, so a test sees the routine's frame freed.
 struct Dropped {
     std::shared_ptr<bool> flag;
     ~Dropped() { *flag = true; }

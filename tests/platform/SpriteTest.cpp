@@ -57,7 +57,7 @@ TEST(SpriteCollection, LoadsAnIndexFileBesideItsTextures) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(SpriteCollection, MalformedIndexNamesTheFaultAndAddsNothing) {
+TEST(SpriteCollection, MalformedIndexNamesTheFault) {
     struct Case {
         const char* text;
         const char* message;

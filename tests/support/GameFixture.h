@@ -55,7 +55,8 @@ class GameFixture : public ::testing::Test {
     GameFixture() {
         platform::registerPlatformComponents();
         game::registerGameComponents();
-        platform::setDumpSection("game", [](platform::Engine&, nlohmann::json& out) { game::dumpGameState(out); });
+        platform::setDumpSection("game",
+                                 [](platform::Engine&, nlohmann::json& out) { game::dumpGameState(out); });
         platform::setDumpSection("ads", [](platform::Engine& e, nlohmann::json& out) {
             nlohmann::json dump;
             e.system<platform::AdvertServices>().writeDump(dump);
@@ -103,6 +104,12 @@ class GameFixture : public ::testing::Test {
     }
     // The frames of that much game time at 60 per second.
     void run(double seconds) { frames(std::lround(seconds / platform::Engine::kFrameSeconds)); }
+    // Runs frames until the frame whose game time is `seconds` has run (the first frame after a
+    // load runs at the time of the load).
+    void runUntil(double seconds) {
+        while (engine.time() <= seconds + 1e-9)
+            step(input_.held, false);
+    }
     // Pointer pressed at a world point (one frame), moved there while held (one frame), released.
     void press(platform::Vec3 world) { at(world), step(true, false); }
     void drag(platform::Vec3 world) { at(world), step(true, false); }

@@ -23,7 +23,9 @@ struct FontVertex {
     unsigned char rgba[4];
 };
 
-uint8_t channel(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t channel(float v) {
+    return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 } // namespace
 
@@ -71,7 +73,8 @@ float DrawList::textWidth(std::string_view text, float glyphHeight) {
 float DrawList::text(std::string_view text, float x, float y, float glyphHeight, Color color) {
     std::string s(text);
     std::vector<FontVertex> buffer(s.size() * 40 + 4);
-    int quads = stb_easy_font_print(0, 0, s.data(), nullptr, buffer.data(), int(buffer.size() * sizeof(FontVertex)));
+    int quads =
+        stb_easy_font_print(0, 0, s.data(), nullptr, buffer.data(), int(buffer.size() * sizeof(FontVertex)));
     float k = glyphHeight / kFontCapHeight;
     // The font's y runs down from the top of the first line's capitals.
     float top = y + glyphHeight;

@@ -15,10 +15,10 @@ namespace platform::render {
 constexpr int kWhiteTexture = 0;
 
 struct Vertex {
-    float x, y;          // screen pixels
-    float u, v;          // texture coordinates, 0..1 from the texture's top-left corner
-    uint8_t rgba[4];     // straight (not premultiplied) colour
-    float localX, localY; // point in the quad's own box, pixels from its centre
+    float x, y;                          // screen pixels
+    float u, v;                          // texture coordinates, 0..1 from the texture's top-left corner
+    uint8_t rgba[4];                     // straight (not premultiplied) colour
+    float localX, localY;                // point in the quad's own box, pixels from its centre
     float halfWidth, halfHeight, radius; // the rounded box; halfWidth 0 draws the texture as it is
 };
 
@@ -46,7 +46,7 @@ struct RoundedBox {
 };
 
 class DrawList {
-public:
+  public:
     int width = 1, height = 1; // target size in pixels
     Color background{1, 1, 1, 1};
 
@@ -54,7 +54,8 @@ public:
     void reset(int widthPixels, int heightPixels);
 
     // Adds a quad after everything so far. A quad that repeats the previous texture joins its run.
-    void quad(const QuadCorners& corners, const TextureRegion& region, Color color, const RoundedBox& box = {});
+    void quad(const QuadCorners& corners, const TextureRegion& region, Color color,
+              const RoundedBox& box = {});
 
     // --- shapes for overlays, axis-aligned, in pixels ---
     // A filled box, rounded when radius > 0 (with a soft darker rim).
@@ -71,7 +72,7 @@ public:
     const std::vector<Batch>& batches() const { return batches_; }
     size_t quadCount() const { return vertices_.size() / 4; }
 
-private:
+  private:
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
 };

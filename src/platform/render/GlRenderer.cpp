@@ -36,7 +36,8 @@ constexpr GLenum kArrayBuffer = 0x8892, kElementArrayBuffer = 0x8893, kStreamDra
 constexpr GLenum kFloat = 0x1406, kUnsignedByte = 0x1401, kUnsignedShort = 0x1403, kTriangles = 0x0004;
 constexpr GLenum kTexture2d = 0x0DE1, kTexture0 = 0x84C0, kMinFilter = 0x2801, kMagFilter = 0x2800,
                  kWrapS = 0x2802, kWrapT = 0x2803, kLinear = 0x2601, kClampToEdge = 0x812F, kRgba = 0x1908;
-constexpr GLenum kUnpackAlignment = 0x0CF5, kPackAlignment = 0x0D05, kVersion = 0x1F02, kRendererName = 0x1F01;
+constexpr GLenum kUnpackAlignment = 0x0CF5, kPackAlignment = 0x0D05, kVersion = 0x1F02,
+                 kRendererName = 0x1F01;
 constexpr GLenum kDepthTest = 0x0B71, kCullFace = 0x0B44, kScissorTest = 0x0C11;
 
 // Quads per draw call: 16-bit indices reach 65,536 vertices.
@@ -128,7 +129,8 @@ struct GlRenderer::Gl {
     void(CUPCAKE_GL_CALL* BindTexture)(GLenum, GLuint);
     void(CUPCAKE_GL_CALL* ActiveTexture)(GLenum);
     void(CUPCAKE_GL_CALL* TexParameteri)(GLenum, GLenum, GLint);
-    void(CUPCAKE_GL_CALL* TexImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*);
+    void(CUPCAKE_GL_CALL* TexImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum,
+                                      const void*);
     void(CUPCAKE_GL_CALL* PixelStorei)(GLenum, GLint);
     void(CUPCAKE_GL_CALL* DrawElements)(GLenum, GLsizei, GLenum, const void*);
     void(CUPCAKE_GL_CALL* ReadPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
@@ -220,7 +222,8 @@ bool GlRenderer::init(const GlLoader& load, bool desktopGl, std::string& error) 
         return false;
     }
     // GLSL 1.20 reads the ES 1.00 shaders once precision words mean nothing.
-    std::string header = desktopGl ? "#version 120\n#define lowp\n#define mediump\n#define highp\n" : "#version 100\n";
+    std::string header =
+        desktopGl ? "#version 120\n#define lowp\n#define mediump\n#define highp\n" : "#version 100\n";
     GLuint vs = gl->compile(kVertexShader, header + kVertexSource, error);
     if (!vs) return false;
     GLuint fs = gl->compile(kFragmentShader, header + kFragmentSource, error);
@@ -232,7 +235,8 @@ bool GlRenderer::init(const GlLoader& load, bool desktopGl, std::string& error) 
     gl->AttachShader(program, vs);
     gl->AttachShader(program, fs);
     const char* attributes[] = {"a_position", "a_uv", "a_color", "a_local", "a_box"};
-    for (GLuint i = 0; i < 5; ++i) gl->BindAttribLocation(program, i, attributes[i]);
+    for (GLuint i = 0; i < 5; ++i)
+        gl->BindAttribLocation(program, i, attributes[i]);
     gl->LinkProgram(program);
     gl->DeleteShader(vs);
     gl->DeleteShader(fs);
@@ -259,7 +263,8 @@ bool GlRenderer::init(const GlLoader& load, bool desktopGl, std::string& error) 
     }
     gl->GenBuffers(1, &indexBuffer_);
     gl->BindBuffer(kElementArrayBuffer, indexBuffer_);
-    gl->BufferData(kElementArrayBuffer, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(), kStaticDraw);
+    gl->BufferData(kElementArrayBuffer, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
+                   kStaticDraw);
     gl->GenBuffers(1, &vertexBuffer_);
 
     // Texture 0: one white texel.
@@ -269,8 +274,10 @@ bool GlRenderer::init(const GlLoader& load, bool desktopGl, std::string& error) 
     gl->BindTexture(kTexture2d, white);
     gl->PixelStorei(kUnpackAlignment, 1);
     gl->TexImage2D(kTexture2d, 0, GLint(kRgba), 1, 1, 0, kRgba, kUnsignedByte, texel);
-    for (GLenum p : {kMinFilter, kMagFilter}) gl->TexParameteri(kTexture2d, p, GLint(kLinear));
-    for (GLenum p : {kWrapS, kWrapT}) gl->TexParameteri(kTexture2d, p, GLint(kClampToEdge));
+    for (GLenum p : {kMinFilter, kMagFilter})
+        gl->TexParameteri(kTexture2d, p, GLint(kLinear));
+    for (GLenum p : {kWrapS, kWrapT})
+        gl->TexParameteri(kTexture2d, p, GLint(kClampToEdge));
     textures_ = {white};
     failed_ = {false};
     gl_ = std::move(gl);
@@ -309,7 +316,8 @@ void GlRenderer::draw(const DrawList& list, const TextureStore& store,
     gl.BufferData(kArrayBuffer, GLsizeiptr(list.vertices().size() * sizeof(Vertex)), list.vertices().data(),
                   kStreamDraw);
     gl.BindBuffer(kElementArrayBuffer, indexBuffer_);
-    for (GLuint i = 0; i < 5; ++i) gl.EnableVertexAttribArray(i);
+    for (GLuint i = 0; i < 5; ++i)
+        gl.EnableVertexAttribArray(i);
 
     for (const Batch& b : list.batches()) {
         gl.BindTexture(kTexture2d, textureName(b.texture, store, onError));
@@ -352,8 +360,10 @@ unsigned GlRenderer::textureName(int id, const TextureStore& store,
     gl.PixelStorei(kUnpackAlignment, 1);
     gl.TexImage2D(kTexture2d, 0, GLint(kRgba), image.width, image.height, 0, kRgba, kUnsignedByte,
                   image.rgba.data());
-    for (GLenum p : {kMinFilter, kMagFilter}) gl.TexParameteri(kTexture2d, p, GLint(kLinear));
-    for (GLenum p : {kWrapS, kWrapT}) gl.TexParameteri(kTexture2d, p, GLint(kClampToEdge));
+    for (GLenum p : {kMinFilter, kMagFilter})
+        gl.TexParameteri(kTexture2d, p, GLint(kLinear));
+    for (GLenum p : {kWrapS, kWrapT})
+        gl.TexParameteri(kTexture2d, p, GLint(kClampToEdge));
     textures_[size_t(id)] = name;
     return name;
 }
@@ -368,7 +378,8 @@ std::vector<uint8_t> GlRenderer::readPixels(int width, int height) {
     size_t row = size_t(width) * 4;
     for (int y = 0; y < height; ++y)
         std::copy_n(&pixels[size_t(height - 1 - y) * row], row, &flipped[size_t(y) * row]);
-    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    for (size_t i = 3; i < flipped.size(); i += 4)
+        flipped[i] = 255;
     return flipped;
 }
 

@@ -18,7 +18,7 @@ namespace platform::render {
 using GlLoader = std::function<void*(const char*)>;
 
 class GlRenderer {
-public:
+  public:
     GlRenderer();
     ~GlRenderer(); // frees its GL objects: the context must still be current
     GlRenderer(const GlRenderer&) = delete;
@@ -38,10 +38,11 @@ public:
     // The framebuffer's pixels as RGBA rows from the top, opaque.
     std::vector<uint8_t> readPixels(int width, int height);
 
-private:
+  private:
     struct Gl;
     // GL name of a texture id, uploading it on first use; the white texture when it fails.
-    unsigned textureName(int id, const TextureStore& textures, const std::function<void(const std::string&)>& onError);
+    unsigned textureName(int id, const TextureStore& textures,
+                         const std::function<void(const std::string&)>& onError);
     std::unique_ptr<Gl> gl_;
     unsigned program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     int screenUniform_ = -1, textureUniform_ = -1;

@@ -18,7 +18,7 @@ class SimulatedAdverts;
 namespace platform::render {
 
 class PlatformOverlays {
-public:
+  public:
     static constexpr double kCloseButtonSeconds = 3; // until an interstitial's close button shows
     static constexpr double kGateHoldSeconds = 3;    // the grown-up's hold that opens a link
 
@@ -51,13 +51,13 @@ public:
         float x = 0, y = 0, radius = 0;
         bool contains(float px, float py) const;
     };
-    Circle closeButton() const;   // of the advert or the gate, top right
-    Circle gateButton() const;    // the button to hold
+    Circle closeButton() const; // of the advert or the gate, top right
+    Circle gateButton() const;  // the button to hold
     // Banner strip: bottom y and height; height 0 when no banner shows.
     float bannerY() const;
     float bannerHeight() const;
 
-private:
+  private:
     enum class Full { Nothing, Interstitial, Video };
     SimulatedAdverts* adverts() const;
     void openGate(const std::string& url);

@@ -18,17 +18,25 @@ namespace {
 Color fromHsv(float h, float s, float v) {
     float c = v * s, hp = std::fmod(h / 60.0f, 6.0f), x = c * (1 - std::fabs(std::fmod(hp, 2.0f) - 1));
     float r = 0, g = 0, b = 0;
-    if (hp < 1) r = c, g = x;
-    else if (hp < 2) r = x, g = c;
-    else if (hp < 3) g = c, b = x;
-    else if (hp < 4) g = x, b = c;
-    else if (hp < 5) r = x, b = c;
-    else r = c, b = x;
+    if (hp < 1)
+        r = c, g = x;
+    else if (hp < 2)
+        r = x, g = c;
+    else if (hp < 3)
+        g = c, b = x;
+    else if (hp < 4)
+        g = x, b = c;
+    else if (hp < 5)
+        r = x, b = c;
+    else
+        r = c, b = x;
     float m = v - c;
     return {r + m, g + m, b + m, 1};
 }
 
-Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 bool offScreen(const QuadCorners& c, float w, float h) {
     float x0 = std::min({c.x[0], c.x[1], c.x[2], c.x[3]}), x1 = std::max({c.x[0], c.x[1], c.x[2], c.x[3]});
@@ -40,7 +48,8 @@ bool offScreen(const QuadCorners& c, float w, float h) {
 
 Color placeholderColor(std::string_view name) {
     uint32_t hash = 2166136261u;
-    for (unsigned char ch : name) hash = (hash ^ ch) * 16777619u;
+    for (unsigned char ch : name)
+        hash = (hash ^ ch) * 16777619u;
     return fromHsv(float(hash % 360), 0.32f + float((hash >> 9) % 16) / 100.0f, 0.96f);
 }
 
@@ -63,13 +72,17 @@ void SceneDrawing::build(Engine& engine, DrawList& list) {
     overlay_.clear();
 
     Walk walk{engine, float(list.width), float(list.height)};
-    for (Object* root : engine.roots()) visit(*root, walk, nullptr, Mat4{});
+    for (Object* root : engine.roots())
+        visit(*root, walk, nullptr, Mat4{});
 
     auto drawSorted = [&](std::vector<Item>& items, auto before) {
         sorted_.resize(items.size());
-        for (uint32_t i = 0; i < items.size(); ++i) sorted_[i] = i;
-        std::sort(sorted_.begin(), sorted_.end(), [&](uint32_t a, uint32_t b) { return before(items[a], items[b]); });
-        for (uint32_t i : sorted_) emit(items[i], list, engine);
+        for (uint32_t i = 0; i < items.size(); ++i)
+            sorted_[i] = i;
+        std::sort(sorted_.begin(), sorted_.end(),
+                  [&](uint32_t a, uint32_t b) { return before(items[a], items[b]); });
+        for (uint32_t i : sorted_)
+            emit(items[i], list, engine);
     };
     drawSorted(world_, [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;
@@ -108,7 +121,8 @@ void SceneDrawing::visit(Object& o, Walk& walk, const Canvas* canvas, const Mat4
             world_.push_back(item);
         }
     }
-    for (Object* child : o.transform().children()) visit(*child, walk, canvas, matrix);
+    for (Object* child : o.transform().children())
+        visit(*child, walk, canvas, matrix);
 }
 
 void SceneDrawing::addSprite(const Sprite& s, Walk& walk, const Canvas* canvas, const Mat4& canvasMatrix) {
@@ -122,9 +136,12 @@ void SceneDrawing::addSprite(const Sprite& s, Walk& walk, const Canvas* canvas, 
         // On a canvas a frame's natural size is its size in pixels, as canvas units.
         Vec3 size = s.size;
         if (size.x == 0 && size.y == 0) {
-            if (const SpriteFrame* f = s.frameInfo()) size = {float(f->width), float(f->height), 0};
-            else if (const Button* b = s.object().tryGet<Button>()) size = b->size;
-            else size = {100, 100, 0};
+            if (const SpriteFrame* f = s.frameInfo())
+                size = {float(f->width), float(f->height), 0};
+            else if (const Button* b = s.object().tryGet<Button>())
+                size = b->size;
+            else
+                size = {100, 100, 0};
         }
         centre = canvasMatrix.column(3);
         ax = canvasMatrix.column(0) * (size.x / 2);
@@ -141,7 +158,8 @@ void SceneDrawing::addSprite(const Sprite& s, Walk& walk, const Canvas* canvas, 
         ax = m.column(0) * (size.x / 2);
         ay = m.column(1) * (size.y / 2);
         pixelsPerUnit = 1 / unitsPerPixel_;
-        centre = {halfW_ + (centre.x - camX_) * pixelsPerUnit, halfH_ + (centre.y - camY_) * pixelsPerUnit, 0};
+        centre = {halfW_ + (centre.x - camX_) * pixelsPerUnit, halfH_ + (centre.y - camY_) * pixelsPerUnit,
+                  0};
         item.order = s.order;
     }
     // The orthographic view drops z: a turn about x or y squashes, half a turn mirrors.
@@ -166,7 +184,8 @@ void SceneDrawing::emit(const Item& item, DrawList& list, Engine& engine) {
             const TextureStore::Entry& t = textures_.entry(id);
             float w = float(t.width), h = float(t.height);
             list.quad(item.corners,
-                      {float(f->x) / w, float(f->y) / h, float(f->x + f->width) / w, float(f->y + f->height) / h, id},
+                      {float(f->x) / w, float(f->y) / h, float(f->x + f->width) / w,
+                       float(f->y + f->height) / h, id},
                       s.color);
             return;
         }

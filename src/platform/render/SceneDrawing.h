@@ -24,7 +24,7 @@ namespace platform::render {
 Color placeholderColor(std::string_view frameName);
 
 class SceneDrawing {
-public:
+  public:
     explicit SceneDrawing(TextureStore& textures) : textures_(textures) {}
 
     Color background{0.93f, 0.91f, 0.95f, 1};
@@ -35,12 +35,12 @@ public:
     // each as `error: cannot read texture "PATH"` and drawn as placeholders.
     void build(Engine& engine, DrawList& list);
 
-private:
+  private:
     struct Item {
-        int order = 0;     // sorting order (canvas items: the canvas order first, see key)
-        int subOrder = 0;  // canvas items: the sprite's sorting order
-        float depth = 0;   // world z; farther (larger) is drawn first
-        uint32_t seq = 0;  // hierarchy order, the last tie-break
+        int order = 0;    // sorting order (canvas items: the canvas order first, see key)
+        int subOrder = 0; // canvas items: the sprite's sorting order
+        float depth = 0;  // world z; farther (larger) is drawn first
+        uint32_t seq = 0; // hierarchy order, the last tie-break
         const Sprite* sprite = nullptr;
         const ParticleEffect* particles = nullptr;
         QuadCorners corners{};

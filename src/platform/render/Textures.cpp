@@ -30,7 +30,8 @@ bool decodeImage(const std::string& path, Image& out, std::string& error) {
     stbi_image_free(pixels);
     for (size_t i = 0; i < out.rgba.size(); i += 4) {
         unsigned a = out.rgba[i + 3];
-        for (size_t c = 0; c < 3; ++c) out.rgba[i + c] = uint8_t((out.rgba[i + c] * a + 127) / 255);
+        for (size_t c = 0; c < 3; ++c)
+            out.rgba[i + c] = uint8_t((out.rgba[i + c] * a + 127) / 255);
     }
     return true;
 }
@@ -48,7 +49,9 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     return true;
 }
 
-TextureStore::TextureStore() { entries_.push_back({"(white)", 1, 1, true}); }
+TextureStore::TextureStore() {
+    entries_.push_back({"(white)", 1, 1, true});
+}
 
 int TextureStore::lookup(const std::string& path, std::string* error) {
     auto it = byPath_.find(path);

@@ -23,7 +23,7 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
               std::string& error);
 
 class TextureStore {
-public:
+  public:
     struct Entry {
         std::string path;
         int width = 0, height = 0;
@@ -39,7 +39,7 @@ public:
     // Ids below this exist (id 0 is the built-in white texture).
     int count() const { return int(entries_.size()); }
 
-private:
+  private:
     std::vector<Entry> entries_;
     std::unordered_map<std::string, int> byPath_;
 };

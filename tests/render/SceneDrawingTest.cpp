@@ -1,0 +1,252 @@
+// The draw list built from a scene, without GL: drawing order (sorting order, then depth), the
+// orthographic view of turned and mirrored sprites, what a wider or narrower screen sees, canvases
+// on top and anchored to the screen's centre, textures from the frame index, placeholders and
+// particles, and what is not drawn at all.
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/Particles.h"
+#include "platform/Sprite.h"
+#include "platform/render/SceneDrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace platform;
+using namespace platform::render;
+
+namespace {
+
+struct Box {
+    float left, right, bottom, top, cx, cy;
+};
+
+// The screen rectangle a quad covers, and its centre.
+Box boxOf(const DrawList& list, size_t quad) {
+    const Vertex* v = &list.vertices()[quad * 4];
+    Box b{v[0].x, v[0].x, v[0].y, v[0].y, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        b.left = std::min(b.left, v[i].x), b.right = std::max(b.right, v[i].x);
+        b.bottom = std::min(b.bottom, v[i].y), b.top = std::max(b.top, v[i].y);
+        b.cx += v[i].x / 4, b.cy += v[i].y / 4;
+    }
+    return b;
+}
+
+// Default camera (half height 5 at the origin) on a 1280 x 720 screen: 72 pixels a world unit.
+struct DrawingFixture : ::testing::Test {
+    Engine engine;
+    TextureStore textures;
+    SceneDrawing drawing{textures};
+    DrawList list;
+
+    void SetUp() override { drawing.labelPlaceholders = false; }
+
+    Sprite& sprite(const std::string& frame, Vec3 position, int order = 0, Object* parent = nullptr) {
+        Object& o = *engine.create(frame, parent);
+        o.transform().setLocalPosition(position);
+        Sprite& s = o.add<Sprite>();
+        s.declare(frame);
+        s.show(frame);
+        s.order = order;
+        return s;
+    }
+    void build() { drawing.build(engine, list); }
+    Box box(size_t quad) const { return boxOf(list, quad); }
+};
+
+TEST_F(DrawingFixture, SortingOrderFirstThenFartherDepthFirstThenHierarchy) {
+    sprite("front", {-3, 0, 0}, 2);
+    sprite("far", {-1, 0, 5}, 1);
+    sprite("near", {1, 0, -5}, 1);
+    sprite("back", {3, 0, 0}, -1);
+    sprite("tieA", {5, 0, 0}, 1);
+    build();
+    ASSERT_EQ(list.quadCount(), 5u);
+    // In drawing order: back (-1), then order 1 by depth far (z 5), tie (z 0), near (z -5), then front.
+    std::vector<float> xs;
+    for (size_t i = 0; i < 5; ++i) xs.push_back((box(i).cx - 640) / 72);
+    EXPECT_NEAR(xs[0], 3, 1e-3);
+    EXPECT_NEAR(xs[1], -1, 1e-3);
+    EXPECT_NEAR(xs[2], 5, 1e-3);
+    EXPECT_NEAR(xs[3], 1, 1e-3);
+    EXPECT_NEAR(xs[4], -3, 1e-3);
+    EXPECT_EQ(list.batches().size(), 1u); // one texture, one run
+}
+
+TEST_F(DrawingFixture, TurnsAboutXOrYSquashOrMirrorAsAnOrthographicCameraSeesThem) {
+    struct Case {
+        Vec3 euler;
+        float width, height; // in pixels of a 1 x 1 sprite
+        bool mirrored;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 72, 72, false},   {{0, 60, 0}, 36, 72, false}, {{60, 0, 0}, 72, 36, false},
+        {{0, 180, 0}, 72, 72, true},  {{0, 90, 0}, 0, 72, false},  {{0, 0, 45}, 101.82f, 101.82f, false},
+        {{180, 0, 0}, 72, 72, true},
+    };
+    for (const Case& c : cases) {
+        engine.forEachObject([&](Object& o) { engine.destroy(&o); });
+        engine.tick({});
+        Sprite& s = sprite("card", {0, 0, 0});
+        s.object().transform().setLocalEuler(c.euler);
+        build();
+        SCOPED_TRACE(testing::Message() << "euler " << c.euler.x << " " << c.euler.y << " " << c.euler.z);
+        if (c.width == 0) {
+            EXPECT_EQ(list.quadCount(), 0u) << "edge-on sprites draw nothing";
+            continue;
+        }
+        ASSERT_EQ(list.quadCount(), 1u);
+        Box b = box(0);
+        EXPECT_NEAR(b.right - b.left, c.width, 0.05f);
+        EXPECT_NEAR(b.top - b.bottom, c.height, 0.05f);
+        // The first corner is the sprite's own bottom-left: mirrored, it lands on the right or top.
+        const Vertex& first = list.vertices()[0];
+        bool crossed = first.x > b.cx + 1 || first.y > b.cy + 1;
+        EXPECT_EQ(crossed, c.mirrored);
+    }
+}
+
+TEST_F(DrawingFixture, CameraKeepsItsHeightAndWiderScreensSeeMoreOnTheSides) {
+    sprite("edge", {10, 4, 0}); // beyond the sides of 16:9 (8.9 units), inside 21:9 (11.7 units)
+    struct Case {
+        int width, height;
+        bool seen;
+    };
+    for (Case c : {Case{1280, 720, false}, Case{1680, 720, true}, Case{2520, 1080, true}, Case{720, 720, false}}) {
+        engine.camera().setScreen(c.width, c.height);
+        build();
+        SCOPED_TRACE(c.width);
+        ASSERT_EQ(list.quadCount(), c.seen ? 1u : 0u);
+        if (!c.seen) continue;
+        float pixelsPerUnit = float(c.height) / 10;
+        Box b = box(0);
+        EXPECT_NEAR(b.top - b.bottom, pixelsPerUnit, 0.01f) << "a unit is a tenth of the height";
+        EXPECT_NEAR(b.cx, float(c.width) / 2 + 10 * pixelsPerUnit, 0.01f);
+        EXPECT_NEAR(b.cy, float(c.height) / 2 + 4 * pixelsPerUnit, 0.01f);
+    }
+}
+
+TEST_F(DrawingFixture, CanvasDrawsOnTopScaledByHeightFromTheScreenCentre) {
+    sprite("world", {0, 0, 0}, 100);
+    Object& canvasObject = *engine.create("Canvas");
+    canvasObject.transform().setLocalPosition({50, 50, 0}); // a canvas's own placement is ignored
+    Canvas& canvas = canvasObject.add<Canvas>();
+    Sprite& low = sprite("low", {-900, 0, 0}, 5, &canvasObject);
+    low.size = {100, 100, 0};
+    Sprite& high = sprite("high", {0, 0, 0}, 9, &canvasObject);
+    high.size = {200, 100, 0};
+    Object& group = *engine.create("group", &canvasObject);
+    group.transform().setLocalScale({2, 2, 1});
+    sprite("child", {100, 50, 0}, 0, &group).size = {10, 10, 0};
+
+    for (int width : {1280, 960, 1920}) {
+        engine.camera().setScreen(width, 720);
+        build();
+        SCOPED_TRACE(width);
+        ASSERT_EQ(list.quadCount(), 4u);
+        EXPECT_NEAR(box(0).cx, float(width) / 2, 0.01f) << "world first, whatever its order";
+        float k = 720.0f / canvas.referenceHeight;
+        // Then the canvas by sorting order: child (0), low (5), high (9).
+        EXPECT_NEAR(box(1).cx, float(width) / 2 + 200 * k, 0.01f);
+        EXPECT_NEAR(box(1).cy, 360 + 100 * k, 0.01f);
+        EXPECT_NEAR(box(1).right - box(1).left, 20 * k, 0.01f);
+        EXPECT_NEAR(box(2).cx, float(width) / 2 - 900 * k, 0.01f);
+        EXPECT_NEAR(box(3).right - box(3).left, 200 * k, 0.01f);
+    }
+}
+
+TEST_F(DrawingFixture, NothingIsDrawnForHiddenSwitchedOffOrEmptySprites) {
+    sprite("inactive", {0, 0, 0}).object().setActive(false);
+    Object& parent = *engine.create("parent");
+    parent.setActive(false);
+    sprite("underInactive", {0, 0, 0}, 0, &parent);
+    sprite("disabled", {0, 0, 0}).setEnabled(false);
+    sprite("clear", {0, 0, 0}).color.a = 0;
+    sprite("scaledAway", {0, 0, 0}).object().transform().setLocalScale({0, 0, 0});
+    engine.create("noFrame")->add<Sprite>();
+    Object& offCanvas = *engine.create("offCanvas");
+    offCanvas.add<Canvas>().setEnabled(false);
+    sprite("onOffCanvas", {0, 0, 0}, 0, &offCanvas);
+    build();
+    EXPECT_EQ(list.quadCount(), 0u);
+}
+
+TEST_F(DrawingFixture, PlaceholdersAreRoundedBoxesColouredByFrameNameAndLabelled) {
+    Color a = placeholderColor("Milk"), b = placeholderColor("Bowl");
+    EXPECT_EQ(a, placeholderColor("Milk"));
+    EXPECT_NE(a, b);
+    for (Color c : {a, b}) {
+        EXPECT_GT(std::min({c.r, c.g, c.b}), 0.45f) << "soft, never dark";
+        EXPECT_EQ(c.a, 1);
+    }
+    Sprite& s = sprite("Milk", {0, 0, 0});
+    s.size = {3, 1, 0};
+    s.color = {1, 1, 1, 0.5f};
+    drawing.labelPlaceholders = true;
+    build();
+    ASSERT_GT(list.quadCount(), 1u) << "the box and the strokes of its label";
+    const Vertex& v = list.vertices()[0];
+    EXPECT_NEAR(v.halfWidth, 108, 0.01f);
+    EXPECT_NEAR(v.halfHeight, 36, 0.01f);
+    EXPECT_GT(v.radius, 0);
+    EXPECT_EQ(v.rgba[3], 128);
+    EXPECT_EQ(v.rgba[0], uint8_t(std::lround(a.r * 255)));
+    EXPECT_EQ(list.vertices()[4].halfWidth, 0) << "label strokes are plain";
+}
+
+TEST_F(DrawingFixture, FramesWithTexturesUseTheirRegionAndUnreadableOnesAreReportedOnce) {
+    auto dir = std::filesystem::temp_directory_path() / "cupcake-render-textures";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    ASSERT_TRUE(writePng((dir / "sheet.png").string(), 64, 32, std::vector<uint8_t>(64 * 32 * 4, 200), error));
+    engine.system<SpriteCollection>().readIndex(
+        R"({"pixelsPerUnit": 16, "frames": {
+            "Cup": {"texture": "sheet.png", "rect": [16, 8, 32, 16]},
+            "Gone": {"texture": "missing.png", "rect": [0, 0, 8, 8]}}})",
+        "frames.json", dir.string());
+    sprite("Cup", {0, 0, 0});
+    sprite("Gone", {2, 0, 0});
+    build();
+    build();
+    ASSERT_EQ(list.quadCount(), 2u);
+    ASSERT_EQ(list.batches().size(), 2u);
+    const Vertex* cup = &list.vertices()[0];
+    EXPECT_GT(list.batches()[0].texture, 0);
+    EXPECT_NEAR(cup[0].u, 0.25f, 1e-6);
+    EXPECT_NEAR(cup[2].u, 0.75f, 1e-6);
+    EXPECT_NEAR(cup[2].v, 0.25f, 1e-6) << "top edge of the region";
+    EXPECT_NEAR(cup[0].v, 0.75f, 1e-6);
+    EXPECT_EQ(cup[0].halfWidth, 0) << "art is drawn as it is";
+    EXPECT_NEAR(box(0).right - box(0).left, 2 * 72, 0.01f) << "32 pixels at 16 a unit";
+    EXPECT_EQ(list.batches()[1].texture, kWhiteTexture) << "the missing art shows as a placeholder";
+    ASSERT_EQ(engine.log().errorCount(), 1);
+    EXPECT_NE(engine.log().lines().back().find("missing.png"), std::string::npos);
+}
+
+TEST_F(DrawingFixture, ParticlesAreSoftDotsOfTheirSizeAndColourInTheirOrder) {
+    sprite("under", {0, 0, 0}, 0);
+    sprite("over", {0, 0, 0}, 5);
+    Object& emitter = *engine.create("emitter");
+    ParticleEffect& fx = emitter.add<ParticleEffect>();
+    fx.count = 3;
+    fx.speed = 0;
+    fx.size = 0.5f;
+    fx.order = 2;
+    fx.startColor = {1, 0, 0, 1};
+    fx.endColor = {1, 0, 0, 1};
+    engine.tick({});
+    fx.play();
+    build();
+    ASSERT_EQ(list.quadCount(), 5u);
+    for (size_t q = 1; q < 4; ++q) {
+        Box b = box(q);
+        EXPECT_NEAR(b.right - b.left, 36, 0.01f);
+        EXPECT_NEAR(list.vertices()[q * 4].radius, 18, 0.01f) << "round";
+        EXPECT_EQ(list.vertices()[q * 4].rgba[1], 0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Runs the game and checks its exit status, its error line and the dumps it wrote.
+
+usage: check_run.py --exit N [--error TEXT] [--dump FILE [--frame N]]... -- COMMAND...
+"""
+import json
+import subprocess
+import sys
+
+TOP = {"scene", "time", "frame", "game", "objects", "ads", "app"}
+OBJECT = {"name", "path", "tag", "active", "position", "rotation", "scale", "components", "children"}
+
+
+def fail(message):
+    print("check_run: " + message)
+    sys.exit(1)
+
+
+def check_dump(path, frame):
+    try:
+        with open(path) as f:
+            dump = json.load(f)
+    except (OSError, ValueError) as e:
+        fail(f"{path}: not a readable JSON dump: {e}")
+    if not isinstance(dump, dict) or set(dump) != TOP:
+        fail(f"{path}: top-level keys {sorted(dump) if isinstance(dump, dict) else dump!r}")
+    if frame is not None and dump["frame"] != frame:
+        fail(f"{path}: frame {dump['frame']}, expected {frame}")
+    if set(dump["app"]) != {"quit", "opened", "cursorVisible"}:
+        fail(f"{path}: app keys {sorted(dump['app'])}")
+    if not dump["objects"]:
+        fail(f"{path}: no objects")
+    for o in dump["objects"]:
+        if not OBJECT <= set(o):
+            fail(f"{path}: object {o.get('path')} lacks {sorted(OBJECT - set(o))}")
+        for key in ("position", "rotation", "scale"):
+            if len(o[key]) != 3:
+                fail(f"{path}: object {o['path']}: {key} {o[key]}")
+        for c in o["components"]:
+            if set(c) != {"type", "enabled"}:
+                fail(f"{path}: object {o['path']}: component {c}")
+
+
+def main(argv):
+    split = argv.index("--")
+    options, command = argv[:split], argv[split + 1:]
+    expected_exit, error, dumps = 0, None, []
+    i = 0
+    while i < len(options):
+        if options[i] == "--exit":
+            expected_exit = int(options[i + 1])
+        elif options[i] == "--error":
+            error = options[i + 1]
+        elif options[i] == "--dump":
+            dumps.append([options[i + 1], None])
+        elif options[i] == "--frame":
+            dumps[-1][1] = int(options[i + 1])
+        else:
+            fail(f"unknown option {options[i]}")
+        i += 2
+    run = subprocess.run(command, capture_output=True, text=True, timeout=300)
+    if run.returncode != expected_exit:
+        fail(f"exit status {run.returncode}, expected {expected_exit}; stderr: {run.stderr!r}")
+    if error is not None:
+        lines = run.stderr.splitlines()
+        if len(lines) != 1 or error not in lines[0]:
+            fail(f"expected one error line with {error!r}, got {run.stderr!r}")
+    for path, frame in dumps:
+        check_dump(path, frame)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
