@@ -47,14 +47,16 @@ BENCHMARK(FrameWithLookupsAndRays)->Unit(benchmark::kMicrosecond);
 
 void TenThousandTweens(benchmark::State& state) {
     BigScene s(10000, true);
-    for (auto _ : state) s.engine.tick({});
+    for (auto _ : state)
+        s.engine.tick({});
 }
 BENCHMARK(TenThousandTweens)->Unit(benchmark::kMicrosecond);
 
 void NameLookup(benchmark::State& state) {
     BigScene s(10000, false);
     int i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(s.engine.find(s.names[size_t(i++ % 10000)]).get());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.engine.find(s.names[size_t(i++ % 10000)]).get());
 }
 BENCHMARK(NameLookup);
 

@@ -25,7 +25,9 @@ long peakKilobytes() {
     return 0;
 }
 
-double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+double micros(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
 
 } // namespace
 
@@ -94,10 +96,11 @@ int main(int argc, char** argv) {
         frameTime += t1 - t0, lookupTime += t2 - t1, rayTime += t3 - t2;
     }
     // The frame time includes the tweens, which are the frame's main work here.
-    std::printf("RESULT engine=cupcake n=%ld frames=%d frame_us=%.2f tween_us=%.2f lookup_us=%.2f ray_us=%.2f "
-                "hits=%lld hit_sum=%lld peak_kb=%ld\n",
-                n, frames, micros(frameTime) / frames, micros(frameTime) / frames, micros(lookupTime) / frames,
-                micros(rayTime) / frames, hits, hitSum, peakKilobytes());
+    std::printf(
+        "RESULT engine=cupcake n=%ld frames=%d frame_us=%.2f tween_us=%.2f lookup_us=%.2f ray_us=%.2f "
+        "hits=%lld hit_sum=%lld peak_kb=%ld\n",
+        n, frames, micros(frameTime) / frames, micros(frameTime) / frames, micros(lookupTime) / frames,
+        micros(rayTime) / frames, hits, hitSum, peakKilobytes());
     if (badLookups) {
         std::fprintf(stderr, "bench-stress: %lld lookups found the wrong object\n", badLookups);
         return 1;

@@ -87,8 +87,7 @@ Options parseArguments(int argc, char** argv) {
             o.ads = *mode;
         } else if (arg == "--shot") {
             o.shot = value();
-            if (o.shot.size() <= 4 || !o.shot.ends_with(".png"))
-                throw bad(o.shot, "FILE.png");
+            if (o.shot.size() <= 4 || !o.shot.ends_with(".png")) throw bad(o.shot, "FILE.png");
         } else if (arg == "--script" || arg == "--log" || arg == "--dump" || arg == "--assets") {
             std::string v = value();
             if (v.empty()) throw bad(v, "a file name");
@@ -153,9 +152,10 @@ int run(const Options& o) {
     std::optional<platform::ScriptPlayer> script;
     platform::ScreenshotHook screenshot; // set by the backend once it can draw
     if (!o.script.empty())
-        script.emplace(readScript(o.script), [&screenshot](platform::Engine& engine, const std::string& file) {
-            if (screenshot) screenshot(engine, file);
-        });
+        script.emplace(readScript(o.script),
+                       [&screenshot](platform::Engine& engine, const std::string& file) {
+                           if (screenshot) screenshot(engine, file);
+                       });
     if (o.autoplay) throw Stop{"autoplay not available"};
 
     platform::Engine engine;

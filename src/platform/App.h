@@ -16,7 +16,7 @@ struct AppSettings {
 };
 
 class App {
-public:
+  public:
     AppSettings settings;
 
     void quit() { quit_ = true; }
@@ -38,7 +38,7 @@ public:
     // naming the file and key on a malformed file.
     void loadSettings(const std::string& path);
 
-private:
+  private:
     bool quit_ = false;
     bool cursorVisible_ = true;
     std::vector<std::string> opened_;

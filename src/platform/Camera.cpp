@@ -10,14 +10,18 @@ void Camera::setScreen(int w, int h) {
 
 Vec3 Camera::screenToWorld(Vec3 s) const {
     float u = unitsPerPixel();
-    return {position.x + (s.x - width_ * 0.5f) * u, position.y + (s.y - height_ * 0.5f) * u, position.z + s.z};
+    return {position.x + (s.x - width_ * 0.5f) * u, position.y + (s.y - height_ * 0.5f) * u,
+            position.z + s.z};
 }
 
 Vec3 Camera::worldToScreen(Vec3 w) const {
     float u = unitsPerPixel();
-    return {(w.x - position.x) / u + width_ * 0.5f, (w.y - position.y) / u + height_ * 0.5f, w.z - position.z};
+    return {(w.x - position.x) / u + width_ * 0.5f, (w.y - position.y) / u + height_ * 0.5f,
+            w.z - position.z};
 }
 
-Ray Camera::screenRay(float x, float y) const { return {screenToWorld({x, y, nearPlane}), {0, 0, 1}}; }
+Ray Camera::screenRay(float x, float y) const {
+    return {screenToWorld({x, y, nearPlane}), {0, 0, 1}};
+}
 
 } // namespace platform

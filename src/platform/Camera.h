@@ -12,7 +12,7 @@ struct Ray {
 };
 
 class Camera {
-public:
+  public:
     // Half of the visible height in world units, and the camera's world position.
     float size = 5;
     Vec3 position{0, 0, -10};
@@ -31,7 +31,7 @@ public:
     // Ray through a screen point, starting at the near plane, along the camera's forward axis.
     Ray screenRay(float x, float y) const;
 
-private:
+  private:
     int width_ = 1280, height_ = 720;
 };
 

@@ -24,8 +24,10 @@ Engine::Engine() {
 
 Engine::~Engine() {
     for (auto& o : objects_)
-        for (auto& c : o->components_) guard([&] { c->onDetach(); });
-    for (auto& o : objects_) o->dead_ = true;
+        for (auto& c : o->components_)
+            guard([&] { c->onDetach(); });
+    for (auto& o : objects_)
+        o->dead_ = true;
     objects_.clear();
     systems_.clear();
     if (g_current == this) g_current = nullptr;
@@ -36,7 +38,9 @@ Engine& Engine::current() {
     return *g_current;
 }
 
-void debugLog(std::string_view text) { Engine::current().log().write(text); }
+void debugLog(std::string_view text) {
+    Engine::current().log().write(text);
+}
 
 void Engine::logError(std::string_view what) {
     std::string line = "error: ";
@@ -77,11 +81,13 @@ std::shared_ptr<Object> Engine::cloneTree(const Object& src, Object* parent) {
         }
         r.addComponent(t->clone(*c));
     }
-    for (Object* child : src.transform_.children_) cloneTree(*child, &r);
+    for (Object* child : src.transform_.children_)
+        cloneTree(*child, &r);
     return o;
 }
 
-ObjectRef Engine::instantiate(const ObjectRef& original, Vec3 worldPosition, Vec3 worldEuler, Object* parent) {
+ObjectRef Engine::instantiate(const ObjectRef& original, Vec3 worldPosition, Vec3 worldEuler,
+                              Object* parent) {
     Object& src = original.checked();
     auto copy = cloneTree(src, nullptr);
     copy->setName(src.name_ + "(Clone)");
@@ -116,7 +122,8 @@ ObjectRef Engine::findPath(std::string_view path) const {
             std::string_view remaining = rest;
             while (at && !remaining.empty()) {
                 std::string_view part = remaining.substr(0, remaining.find('/'));
-                remaining = part.size() < remaining.size() ? remaining.substr(part.size() + 1) : std::string_view{};
+                remaining =
+                    part.size() < remaining.size() ? remaining.substr(part.size() + 1) : std::string_view{};
                 Object* next = nullptr;
                 for (Object* c : at->transform_.children_)
                     if (!c->dead_ && c->name_ == part) {
@@ -166,8 +173,10 @@ void Engine::onRenamed(Object& o, const std::string& oldName) {
 void Engine::destroyNow(Object& o) {
     if (o.dead_) return;
     auto children = o.transform_.children_;
-    for (Object* c : children) destroyNow(*c);
-    for (auto& c : o.components_) guard([&] { c->onDetach(); });
+    for (Object* c : children)
+        destroyNow(*c);
+    for (auto& c : o.components_)
+        guard([&] { c->onDetach(); });
     if (Object* p = o.transform_.parent_) {
         auto& sib = p->transform_.children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &o), sib.end());
@@ -195,11 +204,12 @@ bool Engine::keptFromScene(int file, std::string_view path) const {
 void Engine::unloadScene() {
     for (Object* root : roots())
         if (!root->kept_) destroyNow(*root);
-    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
-                                  [](const Delayed& d) { return d.object.expired(); }),
-                   delayed_.end());
+    delayed_.erase(
+        std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return d.object.expired(); }),
+        delayed_.end());
     compact();
-    for (auto& s : systems_) s->onSceneUnloaded();
+    for (auto& s : systems_)
+        s->onSceneUnloaded();
 }
 
 void Engine::loadSceneNow(int index) {
@@ -218,7 +228,9 @@ void Engine::queueActivation(Component& c) {
     activations_.push_back(c.weak_from_this());
 }
 
-void Engine::queueRemoval(Component& c) { removals_.push_back(c.weak_from_this()); }
+void Engine::queueRemoval(Component& c) {
+    removals_.push_back(c.weak_from_this());
+}
 
 void Engine::runActivations() {
     for (size_t i = 0; i < activations_.size(); ++i) {
@@ -347,7 +359,8 @@ void Engine::tick(const Input& input) {
     physicsSteps();
     dispatchPointer();
     forEachLiveComponent([&](Component& c) { guard([&] { c.onFrame(); }); });
-    for (auto& s : systems_) guard([&] { s->advance(kFrameSeconds); });
+    for (auto& s : systems_)
+        guard([&] { s->advance(kFrameSeconds); });
     endOfFrame();
     ++frame_;
     time_ = double(frame_) * kFrameSeconds;

@@ -23,7 +23,7 @@ namespace platform {
 // A facility advanced once a frame after the per-frame hooks (routines, tweens, animators,
 // particles), in the order the systems were added.
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual void advance(double dt) = 0;
     // Called after the objects of an unloaded scene are gone.
@@ -38,7 +38,7 @@ struct PreparedScene {
 // Turns a build index into objects. prepare() validates everything and touches nothing (throws
 // ContentError); build() makes the objects and cannot fail.
 class SceneSource {
-public:
+  public:
     virtual ~SceneSource() = default;
     virtual std::unique_ptr<PreparedScene> prepare(int index) = 0;
     virtual void build(Engine& engine, int index, PreparedScene& scene) = 0;
@@ -48,7 +48,7 @@ public:
 using OverlayHitTest = std::function<Object*(float screenX, float screenY)>;
 
 class Engine {
-public:
+  public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
     static constexpr double kPhysicsStep = 0.02;
 
@@ -158,7 +158,7 @@ public:
     void queueRemoval(Component& c);
     void onRenamed(Object& o, const std::string& oldName);
 
-private:
+  private:
     struct Delayed {
         double due;
         std::weak_ptr<Object> object;

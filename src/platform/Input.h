@@ -5,10 +5,10 @@
 namespace platform {
 
 struct Input {
-    float x = 0, y = 0;    // pointer position, screen pixels
-    bool held = false;     // primary pointer down in this frame
-    bool pressed = false;  // went down in this frame
-    bool released = false; // went up in this frame
+    float x = 0, y = 0;       // pointer position, screen pixels
+    bool held = false;        // primary pointer down in this frame
+    bool pressed = false;     // went down in this frame
+    bool released = false;    // went up in this frame
     bool backPressed = false; // back key (Escape) went down in this frame
     bool backHeld = false;    // back key down in this frame
 

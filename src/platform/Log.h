@@ -10,7 +10,7 @@
 namespace platform {
 
 class Log {
-public:
+  public:
     ~Log();
     // Where lines go besides memory: nullptr for memory only.
     void setSink(std::FILE* f, bool owned);
@@ -25,7 +25,7 @@ public:
     // Bounds the memory kept (oldest lines dropped); the sink still gets every line.
     void setMemoryLimit(size_t lines) { limit_ = lines; }
 
-private:
+  private:
     std::vector<std::string> lines_;
     std::FILE* sink_ = nullptr;
     bool owned_ = false;

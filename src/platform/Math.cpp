@@ -14,7 +14,9 @@ float wrap360(float a) {
 }
 } // namespace
 
-Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
 
 Color lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -74,7 +76,8 @@ Mat4 Mat4::operator*(const Mat4& o) const {
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 4; ++row) {
             float v = 0;
-            for (int k = 0; k < 4; ++k) v += m[k * 4 + row] * o.m[c * 4 + k];
+            for (int k = 0; k < 4; ++k)
+                v += m[k * 4 + row] * o.m[c * 4 + k];
             r.m[c * 4 + row] = v;
         }
     return r;
@@ -97,7 +100,8 @@ Mat4 Mat4::inverseAffine() const {
     float det = a * A + b * B + c * C;
     Mat4 r;
     if (std::fabs(det) < 1e-20f) {
-        for (float& v : r.m) v = 0;
+        for (float& v : r.m)
+            v = 0;
         return r;
     }
     float inv = 1.0f / det;

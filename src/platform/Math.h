@@ -23,12 +23,18 @@ struct Vec3 {
     float& operator[](int i) { return i == 0 ? x : i == 1 ? y : z; }
 };
 
-constexpr float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr float dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 constexpr Vec3 cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-constexpr Vec3 mul(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-inline float length(Vec3 a) { return std::sqrt(dot(a, a)); }
+constexpr Vec3 mul(Vec3 a, Vec3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+inline float length(Vec3 a) {
+    return std::sqrt(dot(a, a));
+}
 Vec3 lerp(Vec3 a, Vec3 b, float t);
 
 struct Color {

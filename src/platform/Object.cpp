@@ -58,20 +58,27 @@ void Component::setEnabled(bool on) {
         if (auto o = owner_.lock()) o->engine_.queueActivation(*this);
 }
 
-std::string_view Component::typeName() const { return Registry::instance().nameOf(typeid(*this)); }
+std::string_view Component::typeName() const {
+    return Registry::instance().nameOf(typeid(*this));
+}
 
-Engine& Component::engine() const { return object().engine(); }
+Engine& Component::engine() const {
+    return object().engine();
+}
 
 // ---------------------------------------------------------------- Transform
 
 namespace {
-bool sameVec(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool sameVec(Vec3 a, Vec3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 } // namespace
 
 void Transform::markDirty() {
     changed_ = true;
     worldDirty_ = true;
-    for (Object* c : children_) c->transform_.markDirty();
+    for (Object* c : children_)
+        c->transform_.markDirty();
 }
 
 void Transform::setLocalPosition(Vec3 p) {
@@ -109,8 +116,8 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 world) {
     if (!parent_) return setLocalPosition(world);
     const Mat4& pm = parent_->transform_.worldMatrix();
-    bool plain = pm.m[0] == 1 && pm.m[5] == 1 && pm.m[10] == 1 && pm.m[1] == 0 && pm.m[2] == 0 && pm.m[4] == 0 &&
-                 pm.m[6] == 0 && pm.m[8] == 0 && pm.m[9] == 0;
+    bool plain = pm.m[0] == 1 && pm.m[5] == 1 && pm.m[10] == 1 && pm.m[1] == 0 && pm.m[2] == 0 &&
+                 pm.m[4] == 0 && pm.m[6] == 0 && pm.m[8] == 0 && pm.m[9] == 0;
     if (plain) return setLocalPosition({world.x - pm.m[12], world.y - pm.m[13], world.z - pm.m[14]});
     setLocalPosition(pm.inverseAffine().point(world));
 }
@@ -123,11 +130,14 @@ bool Transform::parentsUnrotated() const {
 
 Quat Transform::rotation() const {
     Quat q = Quat::fromEuler(localEuler_);
-    for (Object* p = parent_; p; p = p->transform_.parent_) q = Quat::fromEuler(p->transform_.localEuler_) * q;
+    for (Object* p = parent_; p; p = p->transform_.parent_)
+        q = Quat::fromEuler(p->transform_.localEuler_) * q;
     return q;
 }
 
-Vec3 Transform::euler() const { return parentsUnrotated() ? localEuler_ : rotation().toEuler(); }
+Vec3 Transform::euler() const {
+    return parentsUnrotated() ? localEuler_ : rotation().toEuler();
+}
 
 void Transform::setEuler(Vec3 world) {
     if (parentsUnrotated()) return setLocalEuler(world);
@@ -137,7 +147,8 @@ void Transform::setEuler(Vec3 world) {
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
-    for (Object* p = parent_; p; p = p->transform_.parent_) s = mul(s, p->transform_.localScale_);
+    for (Object* p = parent_; p; p = p->transform_.parent_)
+        s = mul(s, p->transform_.localScale_);
     return s;
 }
 
@@ -162,7 +173,8 @@ void Transform::setParent(Object* parent, bool keepWorld) {
     parent_ = parent;
     if (parent_) parent_->transform_.children_.push_back(&owner_);
     worldDirty_ = true;
-    for (Object* c : children_) c->transform_.markDirty();
+    for (Object* c : children_)
+        c->transform_.markDirty();
     if (keepWorld) {
         Vec3 ps = parent_ ? parent_->transform_.lossyScale() : Vec3{1, 1, 1};
         auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
@@ -197,8 +209,10 @@ bool Object::activeInHierarchy() const {
 namespace {
 void queueTree(Object& o, Engine& e) {
     if (!o.activeSelf()) return;
-    for (auto& c : o.components()) e.queueActivation(*c);
-    for (Object* child : o.transform().children()) queueTree(*child, e);
+    for (auto& c : o.components())
+        e.queueActivation(*c);
+    for (Object* child : o.transform().children())
+        queueTree(*child, e);
 }
 } // namespace
 
@@ -229,10 +243,13 @@ Component* Object::componentByType(std::string_view typeName) const {
 
 std::string Object::path() const {
     std::string p = name_;
-    for (const Object* o = transform_.parent_; o; o = o->transform_.parent_) p = o->name_ + "/" + p;
+    for (const Object* o = transform_.parent_; o; o = o->transform_.parent_)
+        p = o->name_ + "/" + p;
     return p;
 }
 
-std::string_view Object::typeNameOf(const std::type_info& t) { return Registry::instance().nameOf(t); }
+std::string_view Object::typeNameOf(const std::type_info& t) {
+    return Registry::instance().nameOf(t);
+}
 
 } // namespace platform

@@ -21,7 +21,7 @@ class Collider;
 // Handle to an object. Empty when default-made, when a lookup found nothing, or once the object is
 // destroyed. Dereferencing an empty handle throws MissingObject naming what was missing.
 class ObjectRef {
-public:
+  public:
     ObjectRef() = default;
     ObjectRef(Object* object); // NOLINT: handles are made from objects freely
     // An empty handle that remembers what could not be found, for the error message.
@@ -39,7 +39,7 @@ public:
     // What an empty handle stands for ("no active object named "X"").
     std::string describe() const;
 
-private:
+  private:
     // The weak pointer tells liveness; the raw one avoids a lock on every use.
     std::weak_ptr<Object> object_;
     Object* raw_ = nullptr;
@@ -49,7 +49,7 @@ private:
 // Base of every component. Hooks are called by the engine only while the component is enabled, its
 // object active in the hierarchy, and after onActivate has run.
 class Component : public std::enable_shared_from_this<Component> {
-public:
+  public:
     virtual ~Component() = default;
 
     // The object the component is attached to; throws MissingObject once it is detached.
@@ -76,13 +76,13 @@ public:
     // Called when the component is detached (removed or its object destroyed).
     virtual void onDetach() {}
 
-protected:
+  protected:
     Component() = default;
     // Copies (made with their object) keep the settings and the enabled flag, not the attachment.
     Component(const Component& o) : std::enable_shared_from_this<Component>(), enabled_(o.enabled_) {}
     Component& operator=(const Component&) = delete;
 
-private:
+  private:
     friend class Object;
     friend class Engine;
     std::weak_ptr<Object> owner_;
@@ -94,7 +94,7 @@ private:
 
 // Handle to a component of type T. Dereferencing an empty handle throws MissingComponent.
 template <class T> class Ref {
-public:
+  public:
     Ref() = default;
     Ref(const std::shared_ptr<T>& p) : p_(p) {} // NOLINT
     T* get() const {
@@ -109,12 +109,12 @@ public:
         throw MissingComponent("component handle is empty");
     }
 
-private:
+  private:
     std::weak_ptr<T> p_;
 };
 
 class Transform {
-public:
+  public:
     explicit Transform(Object& owner) : owner_(owner) {}
 
     Vec3 localPosition() const { return localPosition_; }
@@ -148,7 +148,7 @@ public:
     bool hasChanged() const { return changed_; }
     void clearChanged() { changed_ = false; }
 
-private:
+  private:
     friend class Object;
     friend class Engine;
     void markDirty();
@@ -166,7 +166,7 @@ private:
 };
 
 class Object : public std::enable_shared_from_this<Object> {
-public:
+  public:
     Object(Engine& engine, std::string name);
     ~Object();
     Object(const Object&) = delete;
@@ -225,7 +225,7 @@ public:
 
     static std::string_view typeNameOf(const std::type_info& t);
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     friend class Component;

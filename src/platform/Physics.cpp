@@ -50,7 +50,9 @@ void Physics::remove(Collider* c) {
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
 }
 
-bool Physics::usable(const Collider* c) { return c->enabled() && c->isLive() && c->object().activeInHierarchy(); }
+bool Physics::usable(const Collider* c) {
+    return c->enabled() && c->isLive() && c->object().activeInHierarchy();
+}
 
 std::optional<float> Physics::intersect(const Ray& ray, const Collider::Box& box) {
     // Slab test in the box's own frame; axes are half-extents (possibly zero for flat boxes).
@@ -90,17 +92,22 @@ bool Physics::overlap(const Collider::Box& a, const Collider::Box& b) {
     // Separating axis test over the 15 candidate axes.
     Vec3 axes[15];
     int n = 0;
-    for (const Vec3& v : a.axis) axes[n++] = v;
-    for (const Vec3& v : b.axis) axes[n++] = v;
+    for (const Vec3& v : a.axis)
+        axes[n++] = v;
+    for (const Vec3& v : b.axis)
+        axes[n++] = v;
     for (const Vec3& u : a.axis)
-        for (const Vec3& v : b.axis) axes[n++] = cross(u, v);
+        for (const Vec3& v : b.axis)
+            axes[n++] = cross(u, v);
     Vec3 d = b.center - a.center;
     for (int i = 0; i < n; ++i) {
         Vec3 L = axes[i];
         if (dot(L, L) < 1e-12f) continue;
         float ra = 0, rb = 0;
-        for (const Vec3& v : a.axis) ra += std::fabs(dot(v, L));
-        for (const Vec3& v : b.axis) rb += std::fabs(dot(v, L));
+        for (const Vec3& v : a.axis)
+            ra += std::fabs(dot(v, L));
+        for (const Vec3& v : b.axis)
+            rb += std::fabs(dot(v, L));
         if (std::fabs(dot(d, L)) > ra + rb) return false;
     }
     return true;

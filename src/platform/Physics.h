@@ -13,7 +13,7 @@
 namespace platform {
 
 class Collider : public Component {
-public:
+  public:
     Vec3 center{};
     Vec3 size{1, 1, 1};
     bool isTrigger = false;
@@ -31,7 +31,7 @@ public:
     void onActivate() override;
     void onDetach() override;
 
-private:
+  private:
     friend class Physics;
     bool registered_ = false;
     uint32_t id_ = 0;
@@ -49,7 +49,7 @@ struct RaycastHit {
 constexpr int kIgnoreRaycastLayer = 2;
 
 class Physics {
-public:
+  public:
     // Nearest enabled collider on an active object along the ray within maxDistance, skipping the
     // ignore-raycast layer. Triggers are hit too.
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance) const;
@@ -63,7 +63,7 @@ public:
     static bool overlap(const Collider::Box& a, const Collider::Box& b);
     static std::optional<float> intersect(const Ray& ray, const Collider::Box& box);
 
-private:
+  private:
     static bool usable(const Collider* c);
     std::vector<Collider*> colliders_;
     std::unordered_set<uint64_t> touching_; // pairs of collider ids overlapping at the last step

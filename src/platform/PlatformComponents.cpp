@@ -6,6 +6,7 @@
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/DelayedCall.h"
+#include "platform/Dump.h"
 #include "platform/Engine.h"
 #include "platform/KeyframeAnimator.h"
 #include "platform/Particles.h"
@@ -16,6 +17,8 @@
 #include "platform/Sprite.h"
 #include "platform/SpriteAnimator.h"
 #include "platform/Tween.h"
+
+#include <nlohmann/json.hpp>
 
 namespace platform {
 
@@ -65,10 +68,22 @@ void registerPlatformComponents() {
         .custom("referenceWidth", &Canvas::readWidth)
         .custom("referenceHeight", &Canvas::readHeight)
         .field("order", &Canvas::order);
+
+    // What the run's dump shows of these components besides type and enabled flag.
+    addDumpExtension("Sprite", [](const Component& c, nlohmann::json& entry) {
+        auto& s = static_cast<const Sprite&>(c);
+        entry["sprite"] = {{"frame", s.frame()}, {"order", s.order}};
+    });
+    addDumpExtension("SoundSource", [](const Component& c, nlohmann::json& entry) {
+        auto& s = static_cast<const SoundSource&>(c);
+        entry["sound"] = {{"playing", s.isPlaying()}, {"volume", s.volume()}};
+    });
+    addDumpExtension("Button", [](const Component& c, nlohmann::json& entry) {
+        entry["button"] = {{"enabled", c.enabled()}};
+    });
 }
 
 void installPlatformSystems(Engine& engine) {
-    (void)engine;
     installRoutines(engine);
     tween::install(engine);
     engine.addSystem<SpriteCollection>();

@@ -73,7 +73,8 @@ void readValue(const nlohmann::json& j, Color& out) {
             if (hi < 0 || lo < 0) throw ContentError("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
             return float(hi * 16 + lo) / 255.0f;
         };
-        if (s.size() != 7 && s.size() != 9) throw ContentError("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+        if (s.size() != 7 && s.size() != 9)
+            throw ContentError("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
         if (s[0] != '#') throw ContentError("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
         out = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
         return;

@@ -20,7 +20,7 @@ namespace platform {
 
 // Resolves object references of a scene file while it is built ("Name" or "Path/To/Name").
 class ReferenceResolver {
-public:
+  public:
     virtual ~ReferenceResolver() = default;
     // Throws ContentError when nothing matches.
     virtual ObjectRef resolve(const std::string& reference) const = 0;
@@ -28,9 +28,9 @@ public:
 
 // A call of a scene-bound operation: "Path.Type.operation" with an optional integer.
 struct OperationCall {
-    ObjectRef target;     // object carrying the component
-    std::string path;     // as written, for messages
-    std::string type;     // component type name
+    ObjectRef target; // object carrying the component
+    std::string path; // as written, for messages
+    std::string type; // component type name
     std::string operation;
     std::optional<int> argument;
 
@@ -74,11 +74,11 @@ void readReference(const nlohmann::json& j, const ReferenceResolver& r, ObjectRe
 void readReference(const nlohmann::json& j, const ReferenceResolver& r, std::vector<ObjectRef>& out);
 
 class Registry {
-public:
+  public:
     static Registry& instance();
 
     template <class T> class Builder {
-    public:
+      public:
         explicit Builder(ComponentType& t) : t_(t) {}
         // A plain field (bool, int, float, double, text, Vec3, Color, lists of texts or numbers)
         // or an object reference (ObjectRef or a list of them).
@@ -113,7 +113,7 @@ public:
             return *this;
         }
 
-    private:
+      private:
         ComponentType& t_;
     };
 
@@ -137,7 +137,7 @@ public:
     // Registered name of a C++ type, "?" if none.
     std::string_view nameOf(const std::type_info& t) const;
 
-private:
+  private:
     std::map<std::string, ComponentType> types_;
     std::unordered_map<std::type_index, std::string> byType_;
 };

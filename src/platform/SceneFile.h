@@ -22,7 +22,8 @@
 // Object references in fields are a path from the file's root ("Holder/Milk") or a name that only
 // one object of the file bears ("Milk"); the path wins when both match. A reference that matches
 // nothing in the file may name an object kept across loads (by its current path or name).
-// Subtrees still kept from an earlier load of the same file are not made again.
+// Subtrees still kept from an earlier load of the same file are not made again. The overlay is an
+// object like the others, carrying a Canvas component.
 #pragma once
 
 #include "platform/Engine.h"

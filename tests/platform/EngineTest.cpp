@@ -52,7 +52,8 @@ struct EngineFixture : ::testing::Test {
         return p;
     }
     void frames(int n, Input in = {}) {
-        for (int i = 0; i < n; ++i) engine.tick(in);
+        for (int i = 0; i < n; ++i)
+            engine.tick(in);
     }
     // Pointer held at a world point, as the backend would report it.
     Input at(Vec3 world, bool held, bool pressed = false, bool released = false) {
@@ -223,8 +224,9 @@ TEST_F(EngineFixture, PointerPressesTheNearestColliderDragsAndReleases) {
     engine.tick(at({0.2f, 0}, true));
     engine.tick(at({0.2f, 0}, false, false, true));
     // Pointer dispatch comes before the per-frame hooks of the same frame.
-    EXPECT_EQ(journal, (std::vector<std::string>{"near:down", "near:drag", "far:frame", "near:frame", "near:drag",
-                                                 "far:frame", "near:frame", "near:up", "far:frame", "near:frame"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"near:down", "near:drag", "far:frame", "near:frame", "near:drag",
+                                        "far:frame", "near:frame", "near:up", "far:frame", "near:frame"}));
 }
 
 TEST_F(EngineFixture, OverlayIsHitBeforeColliders) {

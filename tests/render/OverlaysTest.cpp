@@ -1,10 +1,10 @@
 // The platform overlays over the game: adverts wait for the pointer's release, then own the pointer
 // until closed; the close button's delay; the banner's strip; the parental gate's 3-second hold, its
 // X and the back key; and script runs, where nothing is taken from the game.
+#include "platform/render/Overlays.h"
 #include "platform/Ads.h"
 #include "platform/Engine.h"
 #include "platform/SimulatedAds.h"
-#include "platform/render/Overlays.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,8 @@ struct OverlayFixture : ::testing::Test {
 
     void SetUp() override {
         sim = &ads().useSimulated(AdsMode::Ready);
-        overlays = std::make_unique<PlatformOverlays>(engine, true,
-                                                      [this](const std::string& url) { launched.push_back(url); });
+        overlays = std::make_unique<PlatformOverlays>(
+            engine, true, [this](const std::string& url) { launched.push_back(url); });
     }
     // One frame with the pointer at (x, y), held or not.
     void frame(float x, float y, bool held, bool back = false) {
@@ -40,7 +40,8 @@ struct OverlayFixture : ::testing::Test {
         engine.tick(game);
     }
     void idle(double seconds, float x = 10, float y = 300) {
-        for (int i = 0; i < int(seconds * 60 + 0.5); ++i) frame(x, y, player.held);
+        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
+            frame(x, y, player.held);
     }
     void tap(float x, float y) {
         frame(x, y, true);
@@ -135,7 +136,8 @@ struct GateFixture : OverlayFixture {
     }
     void hold(double seconds) {
         PlatformOverlays::Circle b = overlays->gateButton();
-        for (int i = 0; i < int(seconds * 60 + 0.5); ++i) frame(b.x, b.y, true);
+        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
+            frame(b.x, b.y, true);
     }
 };
 
@@ -160,7 +162,8 @@ TEST_F(GateFixture, ShortHoldsTapsAndSlidingOffStartAgain) {
     }
     PlatformOverlays::Circle b = overlays->gateButton();
     hold(2);
-    for (int i = 0; i < 90; ++i) frame(b.x + b.radius * 1.5f, b.y, true); // slid off, still held
+    for (int i = 0; i < 90; ++i)
+        frame(b.x + b.radius * 1.5f, b.y, true); // slid off, still held
     EXPECT_EQ(overlays->gateHeld(), 0);
     frame(10, 10, false);
     EXPECT_TRUE(launched.empty());
@@ -195,12 +198,14 @@ TEST(ScriptedOverlays, AdvertsCloseThemselvesAndInputAndLinksPassStraightOn) {
         engine.tick(game);
     };
     sim.loadInterstitial();
-    for (int i = 0; i < 40; ++i) frame(false);
+    for (int i = 0; i < 40; ++i)
+        frame(false);
     sim.showInterstitial();
     frame(false);
     frame(true);
     EXPECT_TRUE(game.pressed);
-    for (int i = 0; i < int(SimulatedAdverts::kVideoSeconds * 60) + 2; ++i) frame(false);
+    for (int i = 0; i < int(SimulatedAdverts::kVideoSeconds * 60) + 2; ++i)
+        frame(false);
     EXPECT_EQ(sim.showing(), SimulatedAdverts::Showing::Nothing);
     engine.app().openLink("https://example.com/store");
     EXPECT_EQ(launched, std::vector<std::string>{"https://example.com/store"});

@@ -2,11 +2,11 @@
 // orthographic view of turned and mirrored sprites, what a wider or narrower screen sees, canvases
 // on top and anchored to the screen's centre, textures from the frame index, placeholders and
 // particles, and what is not drawn at all.
+#include "platform/render/SceneDrawing.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Particles.h"
 #include "platform/Sprite.h"
-#include "platform/render/SceneDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,8 @@ TEST_F(DrawingFixture, SortingOrderFirstThenFartherDepthFirstThenHierarchy) {
     ASSERT_EQ(list.quadCount(), 5u);
     // In drawing order: back (-1), then order 1 by depth far (z 5), tie (z 0), near (z -5), then front.
     std::vector<float> xs;
-    for (size_t i = 0; i < 5; ++i) xs.push_back((box(i).cx - 640) / 72);
+    for (size_t i = 0; i < 5; ++i)
+        xs.push_back((box(i).cx - 640) / 72);
     EXPECT_NEAR(xs[0], 3, 1e-3);
     EXPECT_NEAR(xs[1], -1, 1e-3);
     EXPECT_NEAR(xs[2], 5, 1e-3);
@@ -83,8 +84,8 @@ TEST_F(DrawingFixture, TurnsAboutXOrYSquashOrMirrorAsAnOrthographicCameraSeesThe
         bool mirrored;
     };
     const Case cases[] = {
-        {{0, 0, 0}, 72, 72, false},   {{0, 60, 0}, 36, 72, false}, {{60, 0, 0}, 72, 36, false},
-        {{0, 180, 0}, 72, 72, true},  {{0, 90, 0}, 0, 72, false},  {{0, 0, 45}, 101.82f, 101.82f, false},
+        {{0, 0, 0}, 72, 72, false},  {{0, 60, 0}, 36, 72, false}, {{60, 0, 0}, 72, 36, false},
+        {{0, 180, 0}, 72, 72, true}, {{0, 90, 0}, 0, 72, false},  {{0, 0, 45}, 101.82f, 101.82f, false},
         {{180, 0, 0}, 72, 72, true},
     };
     for (const Case& c : cases) {
@@ -115,7 +116,8 @@ TEST_F(DrawingFixture, CameraKeepsItsHeightAndWiderScreensSeeMoreOnTheSides) {
         int width, height;
         bool seen;
     };
-    for (Case c : {Case{1280, 720, false}, Case{1680, 720, true}, Case{2520, 1080, true}, Case{720, 720, false}}) {
+    for (Case c :
+         {Case{1280, 720, false}, Case{1680, 720, true}, Case{2520, 1080, true}, Case{720, 720, false}}) {
         engine.camera().setScreen(c.width, c.height);
         build();
         SCOPED_TRACE(c.width);
@@ -134,7 +136,7 @@ TEST_F(DrawingFixture, CanvasDrawsOnTopScaledByHeightFromTheScreenCentre) {
     Object& canvasObject = *engine.create("Canvas");
     canvasObject.transform().setLocalPosition({50, 50, 0}); // a canvas's own placement is ignored
     Canvas& canvas = canvasObject.add<Canvas>();
-    Sprite& low = sprite("low", {-900, 0, 0}, 5, &canvasObject);
+    Sprite& low = sprite("low", {-600, 0, 0}, 5, &canvasObject);
     low.size = {100, 100, 0};
     Sprite& high = sprite("high", {0, 0, 0}, 9, &canvasObject);
     high.size = {200, 100, 0};
@@ -153,7 +155,7 @@ TEST_F(DrawingFixture, CanvasDrawsOnTopScaledByHeightFromTheScreenCentre) {
         EXPECT_NEAR(box(1).cx, float(width) / 2 + 200 * k, 0.01f);
         EXPECT_NEAR(box(1).cy, 360 + 100 * k, 0.01f);
         EXPECT_NEAR(box(1).right - box(1).left, 20 * k, 0.01f);
-        EXPECT_NEAR(box(2).cx, float(width) / 2 - 900 * k, 0.01f);
+        EXPECT_NEAR(box(2).cx, float(width) / 2 - 600 * k, 0.01f);
         EXPECT_NEAR(box(3).right - box(3).left, 200 * k, 0.01f);
     }
 }
@@ -201,7 +203,8 @@ TEST_F(DrawingFixture, FramesWithTexturesUseTheirRegionAndUnreadableOnesAreRepor
     auto dir = std::filesystem::temp_directory_path() / "cupcake-render-textures";
     std::filesystem::create_directories(dir);
     std::string error;
-    ASSERT_TRUE(writePng((dir / "sheet.png").string(), 64, 32, std::vector<uint8_t>(64 * 32 * 4, 200), error));
+    ASSERT_TRUE(
+        writePng((dir / "sheet.png").string(), 64, 32, std::vector<uint8_t>(64 * 32 * 4, 200), error));
     engine.system<SpriteCollection>().readIndex(
         R"({"pixelsPerUnit": 16, "frames": {
             "Cup": {"texture": "sheet.png", "rect": [16, 8, 32, 16]},

@@ -17,7 +17,8 @@ GlWindow::GlWindow(const WindowOptions& options) {
     if (tryOpen(options, true, glError)) return;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoStarted_ = false;
-    throw WindowError("cannot open a window with OpenGL ES 2 (" + esError + ") or OpenGL 2.1 (" + glError + ")");
+    throw WindowError("cannot open a window with OpenGL ES 2 (" + esError + ") or OpenGL 2.1 (" + glError +
+                      ")");
 }
 
 GlWindow::~GlWindow() {
@@ -46,8 +47,8 @@ bool GlWindow::tryOpen(const WindowOptions& o, bool desktopGl, std::string& erro
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                               flags);
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                               o.height, flags);
     if (!window_) {
         error = SDL_GetError();
         return false;
@@ -69,17 +70,27 @@ bool GlWindow::tryOpen(const WindowOptions& o, bool desktopGl, std::string& erro
     return true;
 }
 
-void GlWindow::pixelSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
-void GlWindow::windowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
+void GlWindow::pixelSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+void GlWindow::windowSize(int& width, int& height) const {
+    SDL_GetWindowSize(window_, &width, &height);
+}
 
-void GlWindow::setFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
-bool GlWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+void GlWindow::setFullscreen(bool on) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+bool GlWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 
 void GlWindow::draw(const platform::render::DrawList& list, const platform::render::TextureStore& textures,
                     const std::function<void(const std::string&)>& onError) {
     renderer_->draw(list, textures, onError);
 }
 
-void GlWindow::present() { SDL_GL_SwapWindow(window_); }
+void GlWindow::present() {
+    SDL_GL_SwapWindow(window_);
+}
 
 } // namespace backend

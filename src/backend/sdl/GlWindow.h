@@ -31,7 +31,7 @@ struct WindowOptions {
 };
 
 class GlWindow {
-public:
+  public:
     // Throws WindowError when no window with a working GL context can be made.
     explicit GlWindow(const WindowOptions& options);
     ~GlWindow();
@@ -54,7 +54,7 @@ public:
     // "OpenGL ES 3.2 ... | llvmpipe ..."
     std::string describe() const { return renderer_->describe(); }
 
-private:
+  private:
     bool tryOpen(const WindowOptions& options, bool desktopGl, std::string& error);
     void close();
 

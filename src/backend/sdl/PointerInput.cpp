@@ -20,7 +20,9 @@ void PointerInput::press() {
     pressedSinceFrame_ = true;
 }
 
-void PointerInput::release() { down_ = false; }
+void PointerInput::release() {
+    down_ = false;
+}
 
 bool PointerInput::handle(const SDL_Event& e) {
     switch (e.type) {
@@ -30,7 +32,8 @@ bool PointerInput::handle(const SDL_Event& e) {
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || finger_ || e.button.button != SDL_BUTTON_LEFT) return false;
+        if (e.button.which == SDL_TOUCH_MOUSEID || finger_ || e.button.button != SDL_BUTTON_LEFT)
+            return false;
         moveTo(float(e.button.x), float(e.button.y));
         e.type == SDL_MOUSEBUTTONDOWN ? press() : release();
         return true;

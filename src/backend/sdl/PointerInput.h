@@ -13,7 +13,7 @@
 namespace backend {
 
 class PointerInput {
-public:
+  public:
     // Window size in window coordinates and the drawable's size in pixels (they differ on
     // high-density screens).
     void setSizes(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
@@ -22,7 +22,7 @@ public:
     // Input of the next frame, with edges against the last one.
     platform::Input frame();
 
-private:
+  private:
     void moveTo(float windowX, float windowY);
     void press();
     void release();

@@ -29,7 +29,8 @@ struct Painter {
     platform::render::SceneDrawing scene{textures};
     platform::render::DrawList list;
 
-    void paint(platform::Engine& engine, GlWindow& window, const platform::render::PlatformOverlays* overlays) {
+    void paint(platform::Engine& engine, GlWindow& window,
+               const platform::render::PlatformOverlays* overlays) {
         scene.build(engine, list);
         if (overlays) overlays->draw(list);
         window.draw(list, textures, [&](const std::string& error) { engine.logError(error); });
@@ -39,8 +40,8 @@ struct Painter {
                const std::string& file) {
         paint(engine, window, overlays);
         std::string error;
-        if (!platform::render::writePng(file, list.width, list.height, window.readPixels(list.width, list.height),
-                                        error))
+        if (!platform::render::writePng(file, list.width, list.height,
+                                        window.readPixels(list.width, list.height), error))
             engine.logError(error);
     }
 };
@@ -82,7 +83,9 @@ uint64_t runWindow(platform::Engine& engine, const WindowRun& run, platform::Scr
     });
     Painter painter;
     PointerInput pointer;
-    screenshots = [&](platform::Engine& e, const std::string& file) { painter.shoot(e, window, &overlays, file); };
+    screenshots = [&](platform::Engine& e, const std::string& file) {
+        painter.shoot(e, window, &overlays, file);
+    };
 
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
     const Uint64 frameTicks = ticksPerSecond / 60;
@@ -158,7 +161,8 @@ platform::ScreenshotHook offscreenScreenshots() {
         if (!s.window || s.width != w || s.height != h) {
             s.window.reset();
             try {
-                s.window = std::make_unique<GlWindow>(WindowOptions{.width = w, .height = h, .hidden = true, .offscreen = true});
+                s.window = std::make_unique<GlWindow>(
+                    WindowOptions{.width = w, .height = h, .hidden = true, .offscreen = true});
             } catch (const WindowError& e) {
                 s.failed = true;
                 return engine.logError("cannot take screenshot \"" + file + "\": " + e.what());

@@ -16,9 +16,9 @@ struct WindowRun {
     // Script or autoplay input; nullptr: the player at the window. With a source, adverts close
     // themselves and links are not opened, as in headless runs.
     platform::InputSource* input = nullptr;
-    std::optional<uint64_t> maxFrames; // stop after this many frames
+    std::optional<uint64_t> maxFrames{}; // stop after this many frames
     bool fullscreen = false;
-    std::string shotAtExit; // PNG written after the last frame; empty: none
+    std::string shotAtExit{}; // PNG written after the last frame; empty: none
 };
 
 // Opens the window and runs frames until the window is closed, the input source ends, maxFrames

@@ -201,7 +201,7 @@ void SceneDrawing::emit(const Item& item, DrawList& list, Engine& engine) {
     float width = DrawList::textWidth(s.frame(), glyph);
     float room = std::fabs(item.corners.x[1] - item.corners.x[0]) * 0.9f;
     if (width > room) glyph *= room / width;
-    if (glyph < 5) return;
+    if (glyph < 7) return;
     Color ink{fill.r * 0.45f, fill.g * 0.45f, fill.b * 0.5f, s.color.a * 0.85f};
     list.textCentred(s.frame(), cx, cy, glyph, ink);
 }

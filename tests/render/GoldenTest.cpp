@@ -1,0 +1,257 @@
+// Known frames drawn by the real GL renderer offscreen and compared with small golden pictures
+// within a tolerance (software and hardware rasterisers differ a little at edges); and the window
+// loop itself on the offscreen video driver: frames, screenshots, quitting. Skipped when this
+// machine has no offscreen GL at all. CUPCAKE_UPDATE_GOLDEN=1 rewrites the pictures.
+#include "backend/sdl/GlWindow.h"
+#include "backend/sdl/WindowRunner.h"
+#include "platform/Ads.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/Particles.h"
+#include "platform/SimulatedAds.h"
+#include "platform/Sprite.h"
+#include "platform/render/Overlays.h"
+#include "platform/render/SceneDrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+using namespace platform;
+using namespace platform::render;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kGolden = CUPCAKE_GOLDEN_DIR;
+
+fs::path scratch() {
+    fs::path dir = fs::temp_directory_path() / "cupcake-render-golden";
+    fs::create_directories(dir);
+    return dir;
+}
+
+struct GoldenFixture : ::testing::Test {
+    static inline std::unique_ptr<backend::GlWindow> window;
+    static inline std::string unavailable;
+
+    static void SetUpTestSuite() {
+        try {
+            window = std::make_unique<backend::GlWindow>(
+                backend::WindowOptions{.width = 256, .height = 144, .hidden = true, .offscreen = true});
+        } catch (const backend::WindowError& e) {
+            unavailable = e.what();
+        }
+    }
+    static void TearDownTestSuite() { window.reset(); }
+
+    Engine engine;
+    TextureStore textures;
+    SceneDrawing drawing{textures};
+    DrawList list;
+
+    void SetUp() override {
+        if (!window) GTEST_SKIP() << "no offscreen GL here: " << unavailable;
+    }
+
+    Sprite& sprite(const std::string& frame, Vec3 position, Vec3 size, Object* parent = nullptr) {
+        Object& o = *engine.create(frame, parent);
+        o.transform().setLocalPosition(position);
+        Sprite& s = o.add<Sprite>();
+        s.declare(frame);
+        s.show(frame);
+        s.size = size;
+        return s;
+    }
+
+    // Draws the list and compares it with golden/<name>.png: at most 1% of pixels may differ by more
+    // than 32 in a channel.
+    void expectMatches(const std::string& name, int width, int height) {
+        ASSERT_LE(width, 256);
+        ASSERT_LE(height, 144);
+        std::string error;
+        window->draw(list, textures, [&](const std::string& e) { error = e; });
+        EXPECT_EQ(error, "");
+        std::vector<uint8_t> pixels = window->readPixels(256, 144);
+        // The framebuffer is 256 x 144; smaller frames fill its bottom-left corner.
+        std::vector<uint8_t> picture(size_t(width) * size_t(height) * 4);
+        for (int y = 0; y < height; ++y)
+            std::copy_n(&pixels[(size_t(144 - height + y) * 256) * 4], size_t(width) * 4,
+                        &picture[size_t(y) * size_t(width) * 4]);
+        fs::path golden = kGolden / (name + ".png");
+        if (std::getenv("CUPCAKE_UPDATE_GOLDEN")) {
+            ASSERT_TRUE(writePng(golden.string(), width, height, picture, error)) << error;
+            return;
+        }
+        fs::path actual = scratch() / (name + ".png");
+        ASSERT_TRUE(writePng(actual.string(), width, height, picture, error)) << error;
+        Image expected;
+        ASSERT_TRUE(decodeImage(golden.string(), expected, error)) << error;
+        ASSERT_EQ(expected.width, width);
+        ASSERT_EQ(expected.height, height);
+        size_t off = 0;
+        int worst = 0;
+        for (size_t i = 0; i < picture.size(); i += 4) {
+            int d = 0;
+            for (size_t c = 0; c < 3; ++c)
+                d = std::max(d, std::abs(int(picture[i + c]) - int(expected.rgba[i + c])));
+            worst = std::max(worst, d);
+            if (d > 32) ++off;
+        }
+        EXPECT_LE(off, picture.size() / 4 / 100)
+            << name << ": " << off << " pixels differ (worst by " << worst << "); see " << actual;
+    }
+};
+
+TEST_F(GoldenFixture, SpritesTurnedTintedTexturedAndParticles) {
+    engine.camera().setScreen(256, 144);
+    drawing.labelPlaceholders = false;
+    sprite("Backdrop", {0, 0, 5}, {17, 9, 0}).order = -5;
+    sprite("Plain", {-5.5f, 2, 0}, {2, 2, 0});
+    sprite("Squashed", {-2.5f, 2, 0}, {2, 2, 0}).object().transform().setLocalEuler({0, 60, 0});
+    Sprite& tilted = sprite("Tilted", {0.5f, 2, 0}, {2, 1, 0});
+    tilted.object().transform().setLocalEuler({0, 0, 30});
+    tilted.color = {1, 0.6f, 0.6f, 1};
+    sprite("Ghost", {3.5f, 2, -1}, {2, 2, 0}).color.a = 0.5f;
+    sprite("Under", {3, 1.5f, 0}, {2, 1, 0}).order = -1;
+
+    // A small texture: red left half, blue right half, a clear band on top.
+    std::vector<uint8_t> rgba(16 * 16 * 4);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            uint8_t* p = &rgba[size_t(y * 16 + x) * 4];
+            p[0] = x < 8 ? 230 : 40, p[1] = 60, p[2] = x < 8 ? 40 : 230, p[3] = y < 4 ? 0 : 255;
+        }
+    std::string error;
+    ASSERT_TRUE(writePng((scratch() / "two.png").string(), 16, 16, rgba, error));
+    engine.system<SpriteCollection>().readIndex(R"({"pixelsPerUnit": 8, "frames": {
+        "Two": {"texture": "two.png", "rect": [0, 0, 16, 16]}}})",
+                                                "frames.json", scratch().string());
+    Object& art = *engine.create("Art");
+    art.transform().setLocalPosition({-4, -2, 0});
+    art.add<Sprite>().show("Two");
+    Object& mirrored = *engine.create("Mirrored");
+    mirrored.transform().setLocalPosition({-1, -2, 0});
+    mirrored.transform().setLocalEuler({0, 180, 0});
+    mirrored.add<Sprite>().show("Two");
+
+    for (float x : {2.0f, 3.5f, 5.0f}) {
+        Object& emitter = *engine.create("Sparkle");
+        emitter.transform().setLocalPosition({x, -2.5f, 0});
+        ParticleEffect& fx = emitter.add<ParticleEffect>();
+        fx.count = 1, fx.speed = 0, fx.size = 1, fx.lifetime = 10;
+        fx.startColor = fx.endColor = {1, 0.85f, 0.3f, 1};
+        fx.order = 3;
+    }
+    engine.tick({});
+    engine.forEachObject([](Object& o) {
+        if (auto* fx = o.tryGet<ParticleEffect>()) fx->play();
+    });
+    drawing.build(engine, list);
+    expectMatches("sprites", 256, 144);
+}
+
+TEST_F(GoldenFixture, WideAndNarrowScreensKeepTheHeightAndTheOverlayAnchored) {
+    sprite("Cake", {0, 0, 0}, {4, 4, 0});
+    sprite("FarRight", {7, 0, 0}, {2, 2, 0});
+    Object& canvasObject = *engine.create("Canvas");
+    canvasObject.add<Canvas>();
+    sprite("Play", {0, -400, 0}, {300, 150, 0}, &canvasObject);
+    sprite("Home", {-800, 420, 0}, {150, 150, 0}, &canvasObject);
+    for (auto [name, width] : {std::pair{"wide", 256}, std::pair{"narrow", 108}}) {
+        engine.camera().setScreen(width, 144);
+        drawing.build(engine, list);
+        expectMatches(std::string("canvas-") + name, width, 144);
+    }
+}
+
+TEST_F(GoldenFixture, TestInterstitialWithItsCloseButton) {
+    engine.camera().setScreen(256, 144);
+    SimulatedAdverts& sim = ads().useSimulated(AdsMode::Ready);
+    PlatformOverlays overlays(engine, true, nullptr);
+    sim.loadInterstitial();
+    Input idle;
+    for (int i = 0; i < 40; ++i)
+        engine.tick(overlays.update(idle, 256, 144));
+    sim.showInterstitial();
+    for (int i = 0; i < int(PlatformOverlays::kCloseButtonSeconds * 60) + 2; ++i)
+        engine.tick(overlays.update(idle, 256, 144));
+    drawing.build(engine, list);
+    overlays.draw(list);
+    expectMatches("interstitial", 256, 144);
+}
+
+TEST_F(GoldenFixture, ParentalGateHalfHeld) {
+    engine.camera().setScreen(256, 144);
+    sprite("Game", {0, 0, 0}, {6, 4, 0});
+    PlatformOverlays overlays(engine, true, nullptr);
+    engine.app().openLink("https://example.com/privacy");
+    Input in;
+    engine.tick(overlays.update(in, 256, 144));
+    PlatformOverlays::Circle b = overlays.gateButton();
+    for (int i = 0; i < 90; ++i) {
+        in = in.next(true, false);
+        in.x = b.x, in.y = b.y;
+        engine.tick(overlays.update(in, 256, 144));
+    }
+    ASSERT_TRUE(overlays.gateOpen());
+    drawing.build(engine, list);
+    overlays.draw(list);
+    expectMatches("gate", 256, 144);
+}
+
+// Frames of scripted input for the window loop.
+struct Frames : InputSource {
+    int left;
+    std::function<void(Engine&, int)> each;
+    bool nextFrame(Engine& engine, Input& input) override {
+        if (left <= 0) return false;
+        each(engine, left--);
+        input = input.next(false, false);
+        return true;
+    }
+};
+
+TEST_F(GoldenFixture, WindowLoopRunsFramesTakesScreenshotsAndStopsOnQuit) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    window.reset(); // one window at a time
+    sprite("Cake", {0, 0, 0}, {4, 4, 0});
+    fs::path during = scratch() / "during.png", atExit = scratch() / "exit.png";
+    fs::remove(during);
+    fs::remove(atExit);
+    ScreenshotHook shots;
+    Frames source;
+    source.left = 30;
+    source.each = [&](Engine& e, int left) {
+        if (left == 20) shots(e, during.string());
+        if (left == 10) e.app().quit();
+    };
+    uint64_t frames = 0;
+    try {
+        frames = backend::runWindow(engine, {.input = &source, .shotAtExit = atExit.string()}, shots);
+    } catch (const backend::WindowError& e) {
+        SetUpTestSuite();
+        GTEST_SKIP() << e.what();
+    }
+    SetUpTestSuite();
+    EXPECT_EQ(frames, 21u);
+    EXPECT_FALSE(shots) << "no screenshots once the window is gone";
+    for (const fs::path& p : {during, atExit}) {
+        Image image;
+        std::string error;
+        ASSERT_TRUE(decodeImage(p.string(), image, error)) << error;
+        EXPECT_EQ(image.width, 1280);
+        EXPECT_EQ(image.height, 720);
+        const uint8_t* centre = &image.rgba[(size_t(250) * 1280 + 640) * 4];
+        Color expected = placeholderColor("Cake");
+        EXPECT_NEAR(centre[0], expected.r * 255, 3) << "the cake is in the middle";
+    }
+    EXPECT_EQ(engine.log().errorCount(), 0);
+}
+
+} // namespace
