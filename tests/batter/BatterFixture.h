@@ -89,7 +89,8 @@ class BatterFixture : public gametest::GameFixture {
     }
     // Holds the pointer where it is for that many frames.
     void holdStill(int count) {
-        for (int i = 0; i < count; ++i) drag(pointer_);
+        for (int i = 0; i < count; ++i)
+            drag(pointer_);
     }
     // Grabs, moves to `to` and releases; returns the time of the drop frame (fails without one).
     double pour(std::string_view name, Vec3 to, int steps = 12) {
