@@ -1,9 +1,14 @@
 // Engine stress run that other engines can reproduce: N objects with looping move tweens, 100 of
 // them with box colliders, and per frame 100 name lookups and 10 ray casts. Prints one RESULT line.
 // Usage: bench-stress N [--check HIT_SUM]   (exit 1 when the hit sum or a lookup is wrong)
+//
+// tween_us is the tweens' share of frame_us: the same world is built and run a second time without
+// its tweens (same objects, colliders, lookups and rays), and the difference of the two frame
+// times is the tween facility's cost. Each world gets a fresh engine, so neither warms the other.
 #include "platform/Engine.h"
 #include "platform/Tween.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +22,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+constexpr int kFrames = 600;
+
 long peakKilobytes() {
     std::ifstream in("/proc/self/status");
     std::string line;
@@ -27,6 +34,65 @@ long peakKilobytes() {
 
 double micros(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
+}
+
+struct Figures {
+    Clock::duration frame{}, lookup{}, ray{};
+    long long hits = 0, hitSum = 0, badLookups = 0;
+};
+
+// Builds the stress world in a fresh engine and runs its 600 frames.
+Figures run(long n, bool tweens) {
+    Engine engine;
+    tween::init({.capacity = size_t(n) + 16});
+    Object& root = *engine.create("root");
+    std::vector<Object*> objects(static_cast<size_t>(n));
+    std::vector<std::string> names(static_cast<size_t>(n));
+    for (long i = 0; i < n; ++i) {
+        names[size_t(i)] = "obj" + std::to_string(i);
+        Object& o = *engine.create(names[size_t(i)], &root);
+        Vec3 p{20.0f * float(i % 100), 20.0f * float(i / 100), 0};
+        o.transform().setPosition(p);
+        if (tweens)
+            tween::move(o, p + Vec3{10, 10, 0}, 1.0,
+                        {.ease = Ease::OutQuad, .loops = -1, .loop = tween::Loop::Restart});
+        objects[size_t(i)] = &o;
+    }
+    long s = n / 100;
+    std::vector<Object*> colliders(100);
+    for (long k = 0; k < 100; ++k) {
+        Object& o = *objects[size_t(k * s + (37 * k) % s)];
+        o.add<Collider>().size = {16, 16, 16};
+        colliders[size_t(k)] = &o;
+    }
+    engine.tick({}); // activations: colliders join the physics world
+
+    Figures f;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        auto t0 = Clock::now();
+        engine.tick({});
+        auto t1 = Clock::now();
+        for (int j = 0; j < 100; ++j) {
+            long idx = (long long)((long long)frame * 100 + j) * 7919 % n;
+            if (engine.find(names[size_t(idx)]).get() != objects[size_t(idx)]) ++f.badLookups;
+        }
+        auto t2 = Clock::now();
+        for (int k = 0; k < 10; ++k) {
+            Vec3 c = colliders[size_t((frame * 10 + k) % 100)]->transform().position();
+            Vec3 from = c - Vec3{410, 290, 0}, to = c + Vec3{410, 290, 0};
+            Vec3 d = to - from;
+            float len = length(d);
+            auto hit = engine.physics().raycast({from, d * (1.0f / len)}, len);
+            if (hit) {
+                ++f.hits;
+                for (long i = 0; i < 100; ++i)
+                    if (colliders[size_t(i)] == hit->object) f.hitSum += i;
+            }
+        }
+        auto t3 = Clock::now();
+        f.frame += t1 - t0, f.lookup += t2 - t1, f.ray += t3 - t2;
+    }
+    return f;
 }
 
 } // namespace
@@ -45,68 +111,22 @@ int main(int argc, char** argv) {
     long long expect = -1;
     if (argc == 4 && std::strcmp(argv[2], "--check") == 0) expect = std::atoll(argv[3]);
 
-    Engine engine;
-    tween::init({.capacity = size_t(n) + 16});
-    Object& root = *engine.create("root");
-    std::vector<Object*> objects(static_cast<size_t>(n));
-    std::vector<std::string> names(static_cast<size_t>(n));
-    for (long i = 0; i < n; ++i) {
-        names[size_t(i)] = "obj" + std::to_string(i);
-        Object& o = *engine.create(names[size_t(i)], &root);
-        Vec3 p{20.0f * float(i % 100), 20.0f * float(i / 100), 0};
-        o.transform().setPosition(p);
-        tween::move(o, p + Vec3{10, 10, 0}, 1.0,
-                    {.ease = Ease::OutQuad, .loops = -1, .loop = tween::Loop::Restart});
-        objects[size_t(i)] = &o;
-    }
-    long s = n / 100;
-    std::vector<Object*> colliders(100);
-    for (long k = 0; k < 100; ++k) {
-        Object& o = *objects[size_t(k * s + (37 * k) % s)];
-        o.add<Collider>().size = {16, 16, 16};
-        colliders[size_t(k)] = &o;
-    }
-    engine.tick({}); // activations: colliders join the physics world
-
-    const int frames = 600;
-    Clock::duration frameTime{}, lookupTime{}, rayTime{};
-    long long hits = 0, hitSum = 0, badLookups = 0;
-    for (int frame = 0; frame < frames; ++frame) {
-        auto t0 = Clock::now();
-        engine.tick({});
-        auto t1 = Clock::now();
-        for (int j = 0; j < 100; ++j) {
-            long idx = (long long)((long long)frame * 100 + j) * 7919 % n;
-            if (engine.find(names[size_t(idx)]).get() != objects[size_t(idx)]) ++badLookups;
-        }
-        auto t2 = Clock::now();
-        for (int k = 0; k < 10; ++k) {
-            Vec3 c = colliders[size_t((frame * 10 + k) % 100)]->transform().position();
-            Vec3 from = c - Vec3{410, 290, 0}, to = c + Vec3{410, 290, 0};
-            Vec3 d = to - from;
-            float len = length(d);
-            auto hit = engine.physics().raycast({from, d * (1.0f / len)}, len);
-            if (hit) {
-                ++hits;
-                for (long i = 0; i < 100; ++i)
-                    if (colliders[size_t(i)] == hit->object) hitSum += i;
-            }
-        }
-        auto t3 = Clock::now();
-        frameTime += t1 - t0, lookupTime += t2 - t1, rayTime += t3 - t2;
-    }
-    // The frame time includes the tweens, which are the frame's main work here.
+    Figures f = run(n, true);
+    Figures still = run(n, false);
+    double frameUs = micros(f.frame) / kFrames;
+    double tweenUs = std::max(0.0, frameUs - micros(still.frame) / kFrames);
     std::printf(
         "RESULT engine=cupcake n=%ld frames=%d frame_us=%.2f tween_us=%.2f lookup_us=%.2f ray_us=%.2f "
         "hits=%lld hit_sum=%lld peak_kb=%ld\n",
-        n, frames, micros(frameTime) / frames, micros(frameTime) / frames, micros(lookupTime) / frames,
-        micros(rayTime) / frames, hits, hitSum, peakKilobytes());
-    if (badLookups) {
-        std::fprintf(stderr, "bench-stress: %lld lookups found the wrong object\n", badLookups);
+        n, kFrames, frameUs, tweenUs, micros(f.lookup) / kFrames, micros(f.ray) / kFrames, f.hits, f.hitSum,
+        peakKilobytes());
+    if (f.badLookups || still.badLookups) {
+        std::fprintf(stderr, "bench-stress: %lld lookups found the wrong object\n",
+                     f.badLookups + still.badLookups);
         return 1;
     }
-    if (expect >= 0 && hitSum != expect) {
-        std::fprintf(stderr, "bench-stress: hit_sum %lld, expected %lld\n", hitSum, expect);
+    if (expect >= 0 && f.hitSum != expect) {
+        std::fprintf(stderr, "bench-stress: hit_sum %lld, expected %lld\n", f.hitSum, expect);
         return 1;
     }
     return 0;

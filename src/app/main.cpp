@@ -12,6 +12,7 @@
 #include "platform/Registry.h"
 #include "platform/SceneFile.h"
 #include "platform/Script.h"
+#include "platform/Sprite.h"
 
 #include <nlohmann/json.hpp>
 
@@ -169,6 +170,10 @@ int run(const Options& o) {
     std::string settings = o.assets + "/settings.json";
     if (std::filesystem::exists(settings)) engine.app().loadSettings(settings);
     if (auto* ads = engine.trySystem<platform::AdvertServices>()) ads->useSimulated(o.ads);
+#ifdef CUPCAKE_ART_INDEX
+    // The art build's frame index (cmake/art.cmake); without it sprites draw as placeholder boxes.
+    engine.system<platform::SpriteCollection>().loadIndex(CUPCAKE_ART_INDEX);
+#endif
     engine.setSceneSource(std::make_unique<platform::SceneFiles>(engine, o.assets));
     engine.loadSceneNow(o.scene);
 

@@ -8,6 +8,7 @@
 
 #include "platform/Object.h"
 
+#include <functional>
 #include <string>
 
 namespace platform {

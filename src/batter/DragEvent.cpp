@@ -1,4 +1,5 @@
-// The ordered callback list of the draggable component's events.
+// The ordered callback list of the draggable component's events. A raise walks a copy, so a callback
+// may add or remove entries without disturbing the walk.
 #include "batter/DragEvent.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// Area tests of the drop rules.
+// Area tests of the drop rules. The widening to double is spelt out where a bound is compared in
+// double precision; the other bounds are float literals.
 #include "batter/DropAreas.h"
 
 namespace game {

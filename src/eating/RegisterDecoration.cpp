@@ -27,7 +27,9 @@ void registerDecorationComponents() {
         .op("EarToping", &ToppingScriptA::EarToping)
         .op("PlaceToppings", &ToppingScriptA::PlaceToppings)
         .op("crea", &ToppingScriptA::crea);
-    r.add<Rotstion>("Rotstion").field("rotationvalue", &Rotstion::rotationvalue).field("time", &Rotstion::time);
+    r.add<Rotstion>("Rotstion")
+        .field("rotationvalue", &Rotstion::rotationvalue)
+        .field("time", &Rotstion::time);
     r.add<EatRect>("EatRect");
     r.add<EatScript>("EatScript");
     r.add<Script3>("Script3")

@@ -52,6 +52,7 @@ void Engine::logError(std::string_view what) {
 
 Object& Engine::adopt(std::shared_ptr<Object> o, Object* parent) {
     Object& r = *o;
+    r.serial_ = ++nextSerial_;
     objects_.push_back(std::move(o));
     byName_[r.name_].push_back(&r);
     if (parent) r.transform_.setParent(parent, false);
@@ -239,15 +240,31 @@ void Engine::runActivations() {
         c->activationQueued_ = false;
         if (c->activated_ || !c->enabled_ || !c->isLive() || !c->object().activeInHierarchy()) continue;
         c->activated_ = true;
+        noteHooked(c->object());
         guard([&] { c->onActivate(); });
     }
     activations_.clear();
+    if (hookedUnsorted_) {
+        std::sort(hooked_.begin(), hooked_.end(),
+                  [](Object* a, Object* b) { return a->serial_ < b->serial_; });
+        hookedUnsorted_ = false;
+    }
 }
 
+void Engine::noteHooked(Object& o) {
+    if (o.hooked_) return;
+    o.hooked_ = true;
+    // Mostly new objects, which come last; an older object's first component needs a sort.
+    if (!hooked_.empty() && hooked_.back()->serial_ > o.serial_) hookedUnsorted_ = true;
+    hooked_.push_back(&o);
+}
+
+// Only objects with an activated component can have a hook to call, and the list changes only
+// in runActivations and compact, never during a walk.
 template <class F> void Engine::forEachLiveComponent(F&& f) {
-    size_t n = objects_.size();
+    size_t n = hooked_.size();
     for (size_t i = 0; i < n; ++i) {
-        Object* o = objects_[i].get();
+        Object* o = hooked_[i];
         if (o->components_.empty() || o->dead_ || !o->activeInHierarchy()) continue;
         for (size_t j = 0; j < o->components_.size(); ++j) {
             Component* c = o->components_[j].get();
@@ -301,6 +318,7 @@ void Engine::dispatchPointer() {
 void Engine::compact() {
     if (!objectsDying_) return;
     objectsDying_ = false;
+    std::erase_if(hooked_, [](Object* o) { return o->dead_; });
     for (auto it = byName_.begin(); it != byName_.end();) {
         auto& v = it->second;
         v.erase(std::remove_if(v.begin(), v.end(), [](Object* o) { return o->dead_; }), v.end());

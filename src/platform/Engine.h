@@ -175,6 +175,7 @@ class Engine {
     Object& adopt(std::shared_ptr<Object> o, Object* parent);
     std::shared_ptr<Object> cloneTree(const Object& src, Object* parent);
     void runActivations();
+    void noteHooked(Object& o);
     void physicsSteps();
     void dispatchPointer();
     void endOfFrame();
@@ -184,6 +185,11 @@ class Engine {
     template <class F> void forEachLiveComponent(F&& f);
 
     std::vector<std::shared_ptr<Object>> objects_;
+    // Objects with at least one activated component, in creation order: the hook walks visit
+    // these alone, not every object.
+    std::vector<Object*> hooked_;
+    bool hookedUnsorted_ = false;
+    uint64_t nextSerial_ = 0;
     std::unordered_map<std::string, std::vector<Object*>, NameHash, NameEq> byName_;
     std::vector<std::weak_ptr<Component>> activations_;
     std::vector<std::weak_ptr<Component>> removals_;

@@ -6,6 +6,7 @@
 #include "platform/Registry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -19,11 +20,6 @@ ObjectRef ObjectRef::missing(std::string what) {
     ObjectRef r;
     r.missing_ = std::move(what);
     return r;
-}
-
-Object* ObjectRef::get() const {
-    if (!raw_ || object_.expired()) return nullptr;
-    return raw_->dead_ ? nullptr : raw_;
 }
 
 Object& ObjectRef::checked() const {
@@ -40,22 +36,11 @@ std::string ObjectRef::describe() const {
 
 // ---------------------------------------------------------------- Component
 
-Object& Component::object() const {
-    Object* o = owner_.lock().get();
-    if (!o || o->dead_) throw MissingObject("component is not attached to an object");
-    return *o;
-}
-
-bool Component::isLive() const {
-    Object* o = owner_.lock().get();
-    return o && !o->dead_ && !removing_;
-}
-
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (on && !activated_)
-        if (auto o = owner_.lock()) o->engine_.queueActivation(*this);
+        if (ownerObject_ && !owner_.expired()) ownerObject_->engine_.queueActivation(*this);
 }
 
 std::string_view Component::typeName() const {
@@ -76,15 +61,13 @@ bool sameVec(Vec3 a, Vec3 b) {
 
 void Transform::markDirty() {
     changed_ = true;
-    worldDirty_ = true;
-    for (Object* c : children_)
-        c->transform_.markDirty();
+    invalidateWorld();
+    markChildrenDirty();
 }
 
-void Transform::setLocalPosition(Vec3 p) {
-    if (sameVec(p, localPosition_)) return;
-    localPosition_ = p;
-    markDirty();
+void Transform::markChildrenDirty() {
+    for (Object* c : children_)
+        c->transform_.markDirty();
 }
 
 void Transform::setLocalEuler(Vec3 e) {
@@ -99,26 +82,18 @@ void Transform::setLocalScale(Vec3 s) {
     markDirty();
 }
 
-const Mat4& Transform::worldMatrix() const {
-    if (worldDirty_) {
-        Mat4 local = Mat4::trs(localPosition_, Quat::fromEuler(localEuler_), localScale_);
-        world_ = parent_ ? parent_->transform_.worldMatrix() * local : local;
-        worldDirty_ = false;
-    }
+const Mat4& Transform::recomputeWorld() const {
+    // Unturned objects are the common case; the identity is exactly what a turn of +0 gives
+    // (-0 is left to the general path, which keeps the signs of its zeros).
+    auto plusZero = [](float v) { return v == 0 && !std::signbit(v); };
+    bool unturned = plusZero(localEuler_.x) && plusZero(localEuler_.y) && plusZero(localEuler_.z);
+    Mat4 local = Mat4::trs(localPosition_, unturned ? Quat{} : Quat::fromEuler(localEuler_), localScale_);
+    world_ = parent_ ? parent_->transform_.worldMatrix() * local : local;
+    worldDirty_ = false;
     return world_;
 }
 
-Vec3 Transform::position() const {
-    const Mat4& m = worldMatrix();
-    return {m.m[12], m.m[13], m.m[14]};
-}
-
-void Transform::setPosition(Vec3 world) {
-    if (!parent_) return setLocalPosition(world);
-    const Mat4& pm = parent_->transform_.worldMatrix();
-    bool plain = pm.m[0] == 1 && pm.m[5] == 1 && pm.m[10] == 1 && pm.m[1] == 0 && pm.m[2] == 0 &&
-                 pm.m[4] == 0 && pm.m[6] == 0 && pm.m[8] == 0 && pm.m[9] == 0;
-    if (plain) return setLocalPosition({world.x - pm.m[12], world.y - pm.m[13], world.z - pm.m[14]});
+void Transform::setPositionUnder(const Mat4& pm, Vec3 world) {
     setLocalPosition(pm.inverseAffine().point(world));
 }
 
@@ -172,19 +147,19 @@ void Transform::setParent(Object* parent, bool keepWorld) {
     }
     parent_ = parent;
     if (parent_) parent_->transform_.children_.push_back(&owner_);
-    worldDirty_ = true;
+    invalidateWorld();
     for (Object* c : children_)
         c->transform_.markDirty();
     if (keepWorld) {
         Vec3 ps = parent_ ? parent_->transform_.lossyScale() : Vec3{1, 1, 1};
         auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
         localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
-        worldDirty_ = true;
+        invalidateWorld();
         setEuler(worldEuler);
-        worldDirty_ = true;
+        invalidateWorld();
         setPosition(worldPos);
     }
-    worldDirty_ = true;
+    invalidateWorld();
 }
 
 // ---------------------------------------------------------------- Object
@@ -198,12 +173,6 @@ void Object::setName(std::string name) {
     std::string old = std::move(name_);
     name_ = std::move(name);
     engine_.onRenamed(*this, old);
-}
-
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->transform_.parent_)
-        if (!o->active_) return false;
-    return !dead_;
 }
 
 namespace {
@@ -224,20 +193,21 @@ void Object::setActive(bool on) {
 
 void Object::addComponent(std::shared_ptr<Component> c) {
     c->owner_ = weak_from_this();
+    c->ownerObject_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
     if (ref.enabled_) engine_.queueActivation(ref);
 }
 
 void Object::removeComponent(Component& c) {
-    if (c.owner_.lock().get() != this || c.removing_) return;
+    if (c.ownerObject_ != this || c.owner_.expired() || c.removing_) return;
     c.removing_ = true;
     engine_.queueRemoval(c);
 }
 
 Component* Object::componentByType(std::string_view typeName) const {
     for (auto& c : components_)
-        if (!c->removing_ && c->typeName() == typeName) return c.get();
+        if (c->typeName() == typeName) return c.get();
     return nullptr;
 }
 

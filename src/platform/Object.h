@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/Math.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,7 +86,9 @@ class Component : public std::enable_shared_from_this<Component> {
   private:
     friend class Object;
     friend class Engine;
+    // The weak pointer tells whether the owner still exists; the raw one reaches it without a lock.
     std::weak_ptr<Object> owner_;
+    Object* ownerObject_ = nullptr;
     bool enabled_ = true;
     bool activated_ = false;
     bool activationQueued_ = false;
@@ -151,18 +154,28 @@ class Transform {
   private:
     friend class Object;
     friend class Engine;
+    friend class Collider;
     void markDirty();
+    void markChildrenDirty();
+    const Mat4& recomputeWorld() const;
+    void setPositionUnder(const Mat4& parentWorld, Vec3 world);
+    void invalidateWorld() {
+        worldDirty_ = true;
+        ++worldVersion_;
+    }
     bool parentsUnrotated() const;
 
+    // Laid out for the per-frame writers (tweens, followers): what they touch comes first.
     Object& owner_;
+    Object* parent_ = nullptr;
     Vec3 localPosition_{};
+    bool changed_ = false;
+    mutable bool worldDirty_ = true;
+    uint32_t worldVersion_ = 0; // raised whenever the world matrix may have changed
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
-    Object* parent_ = nullptr;
     std::vector<Object*> children_;
     mutable Mat4 world_;
-    mutable bool worldDirty_ = true;
-    bool changed_ = false;
 };
 
 class Object : public std::enable_shared_from_this<Object> {
@@ -187,21 +200,20 @@ class Object : public std::enable_shared_from_this<Object> {
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
-    // Component of type T (or derived); throws MissingComponent naming the object and the type.
+    // Component of type T (or derived); throws MissingComponent naming the object and the type. A
+    // component whose removal is asked for is still found until the end of the frame.
     template <class T> T& get() const {
         if (T* t = tryGet<T>()) return *t;
         throw MissingComponent("object \"" + name_ + "\" has no " + std::string(typeNameOf(typeid(T))));
     }
     template <class T> T* tryGet() const {
         for (auto& c : components_)
-            if (!c->removing_)
-                if (T* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
     template <class T> Ref<T> ref() const {
         for (auto& c : components_)
-            if (!c->removing_)
-                if (auto t = std::dynamic_pointer_cast<T>(c)) return Ref<T>(t);
+            if (auto t = std::dynamic_pointer_cast<T>(c)) return Ref<T>(t);
         return {};
     }
     template <class T, class... A> T& add(A&&... args) {
@@ -213,6 +225,8 @@ class Object : public std::enable_shared_from_this<Object> {
     void addComponent(std::shared_ptr<Component> c);
     // Detaches the component at the end of the frame; it gets no hooks from now on.
     void removeComponent(Component& c);
+    // Removes the component of type T (see removeComponent); throws MissingComponent when none.
+    template <class T> void remove() { removeComponent(get<T>()); }
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
     Component* componentByType(std::string_view typeName) const;
 
@@ -230,18 +244,73 @@ class Object : public std::enable_shared_from_this<Object> {
     friend class Transform;
     friend class Component;
     friend class ObjectRef;
+    // Laid out so that a liveness check and a transform write touch the first two cache lines.
     Engine& engine_;
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
     bool active_ = true;
-    bool destroyRequested_ = false;
     bool dead_ = false;
+    bool destroyRequested_ = false;
     bool kept_ = false;
-    int sceneFile_ = -1;    // scene file that made it (for keep-across-loads)
-    std::string scenePath_; // its path in that file
+    bool hooked_ = false; // in the engine's list of objects with activated components
+    int layer_ = 0;
     Transform transform_{*this};
     std::vector<std::shared_ptr<Component>> components_;
+    uint64_t serial_ = 0; // creation order, for the engine's hook list
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int sceneFile_ = -1;    // scene file that made it (for keep-across-loads)
+    std::string scenePath_; // its path in that file
 };
+
+// The checks below run for every handle use and every hook call, so they are inline and lock-free.
+
+inline Object* ObjectRef::get() const {
+    if (!raw_ || object_.expired()) return nullptr;
+    return raw_->dead_ ? nullptr : raw_;
+}
+
+inline Object& Component::object() const {
+    Object* o = ownerObject_;
+    if (!o || owner_.expired() || o->dead_) throw MissingObject("component is not attached to an object");
+    return *o;
+}
+
+inline bool Component::isLive() const {
+    return !removing_ && ownerObject_ && !owner_.expired() && !ownerObject_->dead_;
+}
+
+// Transform writes are what tweens and followers do to thousands of objects a frame.
+
+inline void Transform::setLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    changed_ = true;
+    invalidateWorld();
+    if (!children_.empty()) markChildrenDirty();
+}
+
+inline const Mat4& Transform::worldMatrix() const {
+    return worldDirty_ ? recomputeWorld() : world_;
+}
+
+inline Vec3 Transform::position() const {
+    const Mat4& m = worldMatrix();
+    return {m.m[12], m.m[13], m.m[14]};
+}
+
+inline void Transform::setPosition(Vec3 world) {
+    if (!parent_) return setLocalPosition(world);
+    const Mat4& pm = parent_->transform_.worldMatrix();
+    // Under a parent that only moves, the local position is a plain difference.
+    bool plain = pm.m[0] == 1 && pm.m[5] == 1 && pm.m[10] == 1 && pm.m[1] == 0 && pm.m[2] == 0 &&
+                 pm.m[4] == 0 && pm.m[6] == 0 && pm.m[8] == 0 && pm.m[9] == 0;
+    if (plain) return setLocalPosition({world.x - pm.m[12], world.y - pm.m[13], world.z - pm.m[14]});
+    setPositionUnder(pm, world);
+}
+
+inline bool Object::activeInHierarchy() const {
+    for (const Object* o = this; o; o = o->transform_.parent_)
+        if (!o->active_) return false;
+    return !dead_;
+}
 
 } // namespace platform

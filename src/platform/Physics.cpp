@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace platform {
@@ -18,16 +19,76 @@ uint64_t pairKey(uint32_t a, uint32_t b) {
 }
 } // namespace
 
+namespace {
+// A zero size is a thin box, not a missing one; a zero scale does make it vanish.
+float halfSize(float v) {
+    return std::max(std::fabs(v), 1e-4f) * 0.5f;
+}
+
+bool sameBits(const Vec3& a, const Vec3& b) {
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
+
+} // namespace
+
+Collider::Shape Physics::shapeOf(const Collider::Box& b) {
+    Collider::Shape s;
+    s.box = b;
+    for (int i = 0; i < 3; ++i) {
+        float len = length(b.axis[i]);
+        s.half[i] = len;
+        if (len < 1e-9f)
+            s.vanished = true;
+        else
+            s.unit[i] = b.axis[i] * (1.0f / len);
+    }
+    return s;
+}
+
+// Slab test in the box's own frame; the same arithmetic for cached and fresh shapes.
+std::optional<float> Physics::hitShape(const Ray& ray, const Collider::Shape& s) {
+    if (s.vanished) return std::nullopt; // scaled to nothing
+    float tMin = -std::numeric_limits<float>::infinity(), tMax = std::numeric_limits<float>::infinity();
+    Vec3 d = s.box.center - ray.origin;
+    for (int i = 0; i < 3; ++i) {
+        float len = s.half[i];
+        const Vec3& n = s.unit[i];
+        float e = dot(n, d), f = dot(n, ray.direction);
+        if (std::fabs(f) > 1e-12f) {
+            float t1 = (e + len) / f, t2 = (e - len) / f;
+            if (t1 > t2) std::swap(t1, t2);
+            tMin = std::max(tMin, t1);
+            tMax = std::min(tMax, t2);
+            if (tMin > tMax) return std::nullopt;
+        } else if (-e - len > 0 || -e + len < 0) {
+            return std::nullopt;
+        }
+    }
+    if (tMax < 0) return std::nullopt;
+    return tMin > 0 ? tMin : 0.0f;
+}
+
 Collider::Box Collider::worldBox() const {
-    const Mat4& m = object().transform().worldMatrix();
-    // A zero size is a thin box, not a missing one; a zero scale does make it vanish.
-    auto half = [](float v) { return std::max(std::fabs(v), 1e-4f) * 0.5f; };
+    return shape().box;
+}
+
+const Collider::Shape& Collider::shape() const {
+    const Transform& t = object().transform();
+    if (shapeValid_ && shapeVersion_ == t.worldVersion_ && sameBits(shapeCenter_, center) &&
+        sameBits(shapeSize_, size))
+        return shape_;
+    const Mat4& m = t.worldMatrix();
     Box b;
     b.center = m.point(center);
-    b.axis[0] = m.vector({half(size.x), 0, 0});
-    b.axis[1] = m.vector({0, half(size.y), 0});
-    b.axis[2] = m.vector({0, 0, half(size.z)});
-    return b;
+    b.axis[0] = m.vector({halfSize(size.x), 0, 0});
+    b.axis[1] = m.vector({0, halfSize(size.y), 0});
+    b.axis[2] = m.vector({0, 0, halfSize(size.z)});
+    shape_ = Physics::shapeOf(b);
+    shapeValid_ = true;
+    shapeVersion_ = t.worldVersion_;
+    shapeCenter_ = center;
+    shapeSize_ = size;
+    return shape_;
 }
 
 void Collider::onActivate() {
@@ -55,33 +116,14 @@ bool Physics::usable(const Collider* c) {
 }
 
 std::optional<float> Physics::intersect(const Ray& ray, const Collider::Box& box) {
-    // Slab test in the box's own frame; axes are half-extents (possibly zero for flat boxes).
-    float tMin = -std::numeric_limits<float>::infinity(), tMax = std::numeric_limits<float>::infinity();
-    Vec3 d = box.center - ray.origin;
-    for (const Vec3& a : box.axis) {
-        float len = length(a);
-        if (len < 1e-9f) return std::nullopt; // scaled to nothing
-        Vec3 n = a * (1.0f / len);
-        float e = dot(n, d), f = dot(n, ray.direction);
-        if (std::fabs(f) > 1e-12f) {
-            float t1 = (e + len) / f, t2 = (e - len) / f;
-            if (t1 > t2) std::swap(t1, t2);
-            tMin = std::max(tMin, t1);
-            tMax = std::min(tMax, t2);
-            if (tMin > tMax) return std::nullopt;
-        } else if (-e - len > 0 || -e + len < 0) {
-            return std::nullopt;
-        }
-    }
-    if (tMax < 0) return std::nullopt;
-    return tMin > 0 ? tMin : 0.0f;
+    return hitShape(ray, shapeOf(box));
 }
 
 std::optional<RaycastHit> Physics::raycast(const Ray& ray, float maxDistance) const {
     std::optional<RaycastHit> best;
     for (Collider* c : colliders_) {
         if (!usable(c) || c->object().layer() == kIgnoreRaycastLayer) continue;
-        auto t = intersect(ray, c->worldBox());
+        auto t = hitShape(ray, c->shape());
         if (!t || *t > maxDistance || (best && *t >= best->distance)) continue;
         best = RaycastHit{c, &c->object(), *t, ray.origin + ray.direction * *t};
     }
@@ -116,36 +158,51 @@ bool Physics::overlap(const Collider::Box& a, const Collider::Box& b) {
 void Physics::detectTriggers() {
     scratch_.clear();
     // Snapshot: callbacks may add or remove colliders.
-    std::vector<Collider*> live;
-    live.reserve(colliders_.size());
+    live_.clear();
+    triggerAt_.clear();
     for (Collider* c : colliders_)
-        if (usable(c)) live.push_back(c);
+        if (usable(c)) {
+            if (c->isTrigger) triggerAt_.push_back(uint32_t(live_.size()));
+            live_.push_back(c);
+        }
     struct Entry {
         Collider* a;
         Collider* b;
     };
     std::vector<Entry> entered;
-    for (size_t i = 0; i < live.size(); ++i)
-        for (size_t j = i + 1; j < live.size(); ++j) {
-            Collider* a = live[i];
-            Collider* b = live[j];
-            if (!a->isTrigger && !b->isTrigger) continue;
-            if (&a->object() == &b->object()) continue;
-            if (!overlap(a->worldBox(), b->worldBox())) continue;
-            uint64_t key = pairKey(a->id_, b->id_);
-            scratch_.insert(key);
-            if (!touching_.count(key)) entered.push_back({a, b});
-        }
+    auto test = [&](Collider* a, Collider* b) {
+        if (&a->object() == &b->object()) return;
+        if (!overlap(a->shape().box, b->shape().box)) return;
+        uint64_t key = pairKey(a->id_, b->id_);
+        scratch_.insert(key);
+        if (!touching_.count(key)) entered.push_back({a, b});
+    };
+    // Every pair (i, j), i < j, with a trigger in it, in that order: a trigger is paired with every
+    // later collider, any other collider only with the later triggers.
+    size_t n = live_.size(), laterTrigger = 0;
+    for (size_t i = 0; i < n; ++i) {
+        while (laterTrigger < triggerAt_.size() && triggerAt_[laterTrigger] <= i)
+            ++laterTrigger;
+        Collider* a = live_[i];
+        if (a->isTrigger)
+            for (size_t j = i + 1; j < n; ++j)
+                test(a, live_[j]);
+        else
+            for (size_t k = laterTrigger; k < triggerAt_.size(); ++k)
+                test(a, live_[triggerAt_[k]]);
+    }
     std::swap(touching_, scratch_);
     Engine& engine = Engine::current();
     for (auto& e : entered) {
-        auto ra = e.a->self<Collider>(), rb = e.b->self<Collider>();
-        for (auto [self, other] : {std::pair{ra, rb}, std::pair{rb, ra}}) {
-            if (!self->isLive() || !other->isLive()) continue;
-            Object& o = self->object();
+        std::shared_ptr<Collider> ra = e.a->self<Collider>(), rb = e.b->self<Collider>();
+        for (int side = 0; side < 2; ++side) {
+            Collider& self = side == 0 ? *ra : *rb;
+            Collider& other = side == 0 ? *rb : *ra;
+            if (!self.isLive() || !other.isLive()) continue;
+            Object& o = self.object();
             for (size_t k = 0; k < o.components().size(); ++k) {
                 auto comp = o.components()[k];
-                if (comp->enabled() && comp->isLive()) engine.guard([&] { comp->onTriggerEnter(*other); });
+                if (comp->enabled() && comp->isLive()) engine.guard([&] { comp->onTriggerEnter(other); });
             }
         }
     }

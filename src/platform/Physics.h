@@ -23,6 +23,7 @@ class Collider : public Component {
         Vec3 center;
         Vec3 axis[3];
     };
+    // Throws MissingObject once the collider is detached.
     Box worldBox() const;
 
     Collider() = default;
@@ -33,8 +34,23 @@ class Collider : public Component {
 
   private:
     friend class Physics;
+    // The world box with what every ray cast needs of it, kept until the transform, the centre or
+    // the size changes: casts and trigger tests run many times a frame against boxes that rarely
+    // move between them.
+    struct Shape {
+        Box box;
+        Vec3 unit[3];          // the half-axes as unit vectors
+        float half[3] = {};    // and their lengths
+        bool vanished = false; // an axis scaled to nothing: no ray hits it
+    };
+    const Shape& shape() const;
+
     bool registered_ = false;
     uint32_t id_ = 0;
+    mutable Shape shape_;
+    mutable bool shapeValid_ = false;
+    mutable uint32_t shapeVersion_ = 0;
+    mutable Vec3 shapeCenter_, shapeSize_;
 };
 
 struct RaycastHit {
@@ -64,8 +80,13 @@ class Physics {
     static std::optional<float> intersect(const Ray& ray, const Collider::Box& box);
 
   private:
+    friend class Collider;
     static bool usable(const Collider* c);
+    static Collider::Shape shapeOf(const Collider::Box& box);
+    static std::optional<float> hitShape(const Ray& ray, const Collider::Shape& shape);
     std::vector<Collider*> colliders_;
+    std::vector<Collider*> live_;           // scratch of detectTriggers
+    std::vector<uint32_t> triggerAt_;       // scratch: indices of the triggers in live_
     std::unordered_set<uint64_t> touching_; // pairs of collider ids overlapping at the last step
     std::unordered_set<uint64_t> scratch_;
 };

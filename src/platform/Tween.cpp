@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,27 +24,33 @@ enum class Kind : uint8_t { Move, Scale, RotateTo, RotateBy, Jump, Punch };
 
 constexpr uint8_t kAllAxes = 0b111, kX = 0b001, kY = 0b010, kZ = 0b100;
 
+// Callbacks live apart from the records: few tweens have them, and the step reads every record.
+struct Callbacks {
+    std::function<void()> onStart, onComplete;
+};
+
+// Laid out for the step: what it reads every frame comes first.
 struct Entry {
-    Id id = 0;
     ObjectRef target;
-    Kind kind = Kind::Move;
-    uint8_t axes = kAllAxes;
-    Vec3 to;   // as asked: end value, or for RotateBy and Punch the turn or punch itself
     Vec3 from; // read when the tween begins
     Vec3 end;  // where the first play ends
-    Quat fromRotation;
+    uint64_t bornFrame = 0;
+    double delay = 0, duration = 0;
+    int loops = 1; // -1: forever
+    Kind kind = Kind::Move;
+    uint8_t axes = kAllAxes;
+    Loop loop = Loop::Restart;
+    Ease ease = Ease::OutQuad;
+    bool begun = false, finished = false, dead = false;
     bool plainAngles = false; // RotateBy about z of an object turned about z only
+    Vec3 to;                  // as asked: end value, or for RotateBy and Punch the turn or punch itself
+    Quat fromRotation;
     float height = 0;
     int jumps = 1;
     int vibrato = 1;
     float elasticity = 1;
-    double delay = 0, duration = 0;
-    int loops = 1; // -1: forever
-    Loop loop = Loop::Restart;
-    Ease ease = Ease::OutQuad;
-    uint64_t bornFrame = 0;
-    bool begun = false, finished = false, dead = false;
-    std::function<void()> onStart, onComplete;
+    Id id = 0;
+    std::unique_ptr<Callbacks> callbacks; // none when the tween has neither callback
 };
 
 Vec3 readValue(const Entry& e, const Transform& t) {
@@ -139,8 +146,26 @@ void apply(const Entry& e, Transform& t, double f, int plays) {
     writeValue(e, t, along);
 }
 
-// Sets the value for `run` seconds after the tween began; true once the last play has ended.
-bool evaluate(const Entry& e, Transform& t, double run) {
+// The curve at p; the default curve and linear inline, written as the easing table writes them so
+// that the values are the same to the bit.
+double curve(Ease e, double p) {
+    if (e == Ease::OutQuad) {
+        double t = p < 0 ? 0 : p > 1 ? 1 : p;
+        return 1 - std::pow(1 - t, 2);
+    }
+    if (e == Ease::Linear) return p < 0 ? 0 : p > 1 ? 1 : p;
+    return ease(e, p);
+}
+
+// Where a tween stands `run` seconds after it began: the eased fraction of the current play, the
+// plays before it that count (incremental loops), and whether the last play has ended.
+struct Progress {
+    double f;
+    int plays;
+    bool finished;
+};
+
+Progress progress(const Entry& e, double run) {
     int plays = e.loops < 0 ? -1 : std::max(1, e.loops);
     int play = 0;
     double u = 1;
@@ -152,13 +177,28 @@ bool evaluate(const Entry& e, Transform& t, double run) {
         finished = true;
     } else {
         double x = run / e.duration;
-        play = static_cast<int>(std::floor(x + kEpsilon));
-        u = x - play < kEpsilon ? 0 : std::min(x - play, 1.0); // exact play boundaries
+        double y = x + kEpsilon;
+        play = y >= 0 ? static_cast<int>(y) : static_cast<int>(std::floor(y)); // the floor, cheaply
+        u = x - play < kEpsilon ? 0 : std::min(x - play, 1.0);                 // exact play boundaries
     }
     double p = e.loop == Loop::Yoyo && play % 2 == 1 ? 1 - u : u;
-    double f = e.kind == Kind::Punch ? p : ease(e.ease, p);
-    apply(e, t, f, e.loop == Loop::Incremental ? play : 0);
-    return finished;
+    double f = e.kind == Kind::Punch ? p : curve(e.ease, p);
+    return {f, e.loop == Loop::Incremental ? play : 0, finished};
+}
+
+// Sets the value for `run` seconds after the tween began; true once the last play has ended.
+bool evaluate(const Entry& e, Transform& t, double run) {
+    Progress p = progress(e, run);
+    // Moves and scales of all three axes are most tweens: written straight, as apply() would.
+    if (e.axes == kAllAxes && (e.kind == Kind::Move || e.kind == Kind::Scale)) {
+        auto s = static_cast<float>(p.plays + p.f);
+        Vec3 along = e.from * (1 - s) + e.end * s;
+        if (e.kind == Kind::Move) t.setPosition(along);
+        else t.setLocalScale(along);
+    } else {
+        apply(e, t, p.f, p.plays);
+    }
+    return p.finished;
 }
 
 class TweenSystem final : public System {
@@ -178,8 +218,8 @@ class TweenSystem final : public System {
         e.loops = o.loops;
         e.loop = o.loop;
         e.ease = o.ease.value_or(settings_.defaultEase);
-        e.onStart = std::move(o.onStart);
-        e.onComplete = std::move(o.onComplete);
+        if (o.onStart || o.onComplete)
+            e.callbacks.reset(new Callbacks{std::move(o.onStart), std::move(o.onComplete)});
         e.bornFrame = engine_.frame();
         if (e.duration == 0 && e.delay == 0) {
             begin(e, t);
@@ -196,13 +236,14 @@ class TweenSystem final : public System {
 
     void advance(double) override {
         uint64_t now = engine_.frame();
+        bool anyDead = false;
         // By index: callbacks may start tweens, which join this same step.
         for (size_t i = 0; i < tweens_.size(); ++i) {
             Entry* e = &tweens_[i];
             if (e->dead) continue;
             Object* o = e->target.get();
             if (!o) {
-                e->dead = true;
+                e->dead = anyDead = true;
                 continue;
             }
             double elapsed = double(now - e->bornFrame) * Engine::kFrameSeconds;
@@ -211,16 +252,18 @@ class TweenSystem final : public System {
                 begin(*e, o->transform());
             }
             if (!e->finished) e->finished = evaluate(*e, o->transform(), elapsed - e->delay);
-            if (e->onStart) {
-                call(e->onStart);
+            // The callbacks stay put while a callback's new tweens move the records.
+            Callbacks* calls = e->callbacks.get();
+            if (calls && calls->onStart) {
+                call(calls->onStart);
                 e = &tweens_[i];
             }
             if (e->finished) {
-                e->dead = true;
-                if (e->onComplete) call(e->onComplete);
+                e->dead = anyDead = true;
+                if (calls && calls->onComplete) call(calls->onComplete);
             }
         }
-        std::erase_if(tweens_, [](const Entry& e) { return e.dead; });
+        if (anyDead) std::erase_if(tweens_, [](const Entry& e) { return e.dead; });
     }
 
   private:

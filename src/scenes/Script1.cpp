@@ -1,4 +1,5 @@
-// Kitchen start-up and its two scene-bound moves.
+// Kitchen start-up (flags cleared in a fixed order, music lowered) and its two scene-bound moves. The
+// kitchen's interactive work lives in batter/Drag.
 #include "scenes/Script1.h"
 
 #include "ads/AdsHandler.h"

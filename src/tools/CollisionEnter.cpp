@@ -67,7 +67,7 @@ void CollisionEnter::pour(int mould) {
 void CollisionEnter::onFrame() {
     if (!check || !A || !B || !C || !D) return;
     platform::Engine& e = engine();
-    removeAtFrameEnd<FollowMouse>(*e.find("Pipe"));
+    e.find("Pipe")->remove<FollowMouse>();
     namespace tw = platform::tween;
     tw::moveX(e.find("Pipe"), 8, 1, {.delay = 3});
     e.find("TP")->get<platform::ParticleEffect>().play();

@@ -41,7 +41,7 @@ void RayCastCount50::complete() {
     e.find("CupCake1")->get<RaycastCheck50>().setEnabled(false);
     e.destroy(e.find("CupCake1"));
     e.destroy(e.find("TargetRaycstParent"));
-    removeAtFrameEnd<FollowMouseA>(*e.find("Pipe"));
+    e.find("Pipe")->remove<FollowMouseA>();
     namespace tw = platform::tween;
     tw::moveX(e.find("Pipe"), 8, 0.5, {.delay = 1});
     tw::scale(e.find("Button"), {1, 1, 1}, 0.5, {.delay = 1.5, .ease = platform::Ease::InElastic});

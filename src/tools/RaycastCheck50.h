@@ -12,9 +12,6 @@ class RaycastCheck50 : public platform::Component {
     void onActivate() override;
     void onFrame() override;
 
-    // The parent of every stamp ("TargetRaycstParent"); empty before activation.
-    const platform::ObjectRef& stampParent() const { return RayCastObject; }
-
   private:
     platform::Vec3 offset{};           // world point of the latest stamp
     platform::ObjectRef RayCastObject; // parent of all stamps

@@ -6,7 +6,6 @@
 #include "platform/Sound.h"
 #include "platform/Tween.h"
 
-#include <algorithm>
 #include <string>
 
 namespace game {
@@ -68,10 +67,29 @@ int& ToppingBase::variantNumber(int kind) {
 }
 
 bool ToppingBase::armed(int kind) const {
-    return const_cast<ToppingBase*>(this)->armedFlag(kind);
+    switch (kind) {
+    case 1:
+        return top1;
+    case 2:
+        return top2;
+    case 3:
+        return top3;
+    default:
+        return top4;
+    }
 }
+
 int ToppingBase::variant(int kind) const {
-    return const_cast<ToppingBase*>(this)->variantNumber(kind);
+    switch (kind) {
+    case 1:
+        return topint;
+    case 2:
+        return topint1;
+    case 3:
+        return topint2;
+    default:
+        return topint3;
+    }
 }
 
 void ToppingBase::selectKind(int kind, int select, bool playClick, std::string_view operation) {

@@ -61,10 +61,14 @@ void ToppingScriptA::afterJump(int kind, platform::Object& copy) {
 
 void ToppingScriptA::finish(int kind) {
     switch (kind) {
-    case 1: return Del();
-    case 2: return Del1();
-    case 3: return Del2();
-    default: return Del3();
+    case 1:
+        return Del();
+    case 2:
+        return Del1();
+    case 3:
+        return Del2();
+    default:
+        return Del3();
     }
 }
 
@@ -83,10 +87,14 @@ void ToppingScriptA::Del3() {
 
 bool ToppingScriptA::landed(int kind) const {
     switch (kind) {
-    case 1: return A;
-    case 2: return B;
-    case 3: return C;
-    default: return D;
+    case 1:
+        return A;
+    case 2:
+        return B;
+    case 3:
+        return C;
+    default:
+        return D;
     }
 }
 

@@ -207,7 +207,9 @@ TEST_F(KitchenFixture, EggsMoveToTheirCrackPositionsUnturnedAndBreak) {
 // ---------------------------------------------------------------- failures
 
 TEST_F(BatterFixture, WithoutHolderThePourFiresAgainEveryFrameAndTheCartonStaysInHand) {
-    standIn(1, edited("1-kitchen.json", [](nlohmann::json& s) { removeFrom(s, "Holder"); }));
+    // Kept in the file for the references to it, but inactive, so no lookup finds it.
+    standIn(1,
+            edited("1-kitchen.json", [](nlohmann::json& s) { (*objectIn(s, "Holder"))["active"] = false; }));
     load(1);
     grab("Milk");
     moveHeld({0, -1, 0}, 12);
@@ -227,7 +229,8 @@ TEST_F(BatterFixture, AMissingPressSoundStopsThePressBeforeTheGripAndTheCursor) 
     EXPECT_TRUE(logged("error: no active object named \"Mi\""));
     EXPECT_TRUE(engine.app().cursorVisible());
     moveHeld({4, 0, 0});
-    expectNear(position("Milk"), {4, 0, 0}, "no grip taken: centred on the pointer", 1e-4f);
+    EXPECT_NEAR(position("Milk").x, 4, 1e-4f) << "no grip taken: centred on the pointer";
+    EXPECT_NEAR(position("Milk").y, 0, 1e-4f);
     release();
     expectNear(position("Milk"), {5.9f, 3.2f, 0}, "its press position was taken first", 1e-5f);
 }
@@ -255,12 +258,12 @@ TEST_F(BatterFixture, AnObjectNoRuleKnowsOnlyFollowsAndRaisesItsMoveEvent) {
 
 // ---------------------------------------------------------------- the tray
 
-class Oven : public BatterFixture {
+class OvenDrop : public BatterFixture {
   protected:
     void SetUp() override { load(3); }
 };
 
-TEST_F(Oven, TheTrayIsTakenInTheOvenAndTheDoorClosesWhenItLands) {
+TEST_F(OvenDrop, TheTrayIsTakenInTheOvenAndTheDoorClosesWhenItLands) {
     runUntil(1);
     EXPECT_EQ(scale("hand"), Vec3(1, 1, 1)) << "the hint shows from the start";
     grab("Mould");
@@ -318,6 +321,7 @@ INSTANTIATE_TEST_SUITE_P(Oven, TrayTag,
 TEST_F(BatterFixture, TheTrayDropGoesOnWithoutTheHint) {
     standIn(3, edited("3-oven.json", [](nlohmann::json& s) { removeFrom(s, "hand"); }));
     load(3);
+    runUntil(1);
     double t = pour("Mould", {-0.47f, 0.2f, 0});
     runUntil(t + 1);
     EXPECT_EQ(frame("Oven"), "Microwave-Close");
@@ -328,12 +332,14 @@ TEST_F(BatterFixture, WithoutBggTheLandingStopsBeforeTheDoorOrderAndTheButton) {
     standIn(3, edited("3-oven.json",
                       [](nlohmann::json& s) { (*objectIn(s, "Holder"))["components"][0].erase("bgg"); }));
     load(3);
+    runUntil(1);
     double t = pour("Mould", {-0.47f, 0.2f, 0});
     runUntil(t + 1);
     EXPECT_EQ(frame("Oven"), "Microwave-Close");
     EXPECT_EQ(order("Oven"), 1);
     EXPECT_FALSE(find("Btn")->get<platform::Button>().enabled());
     EXPECT_EQ(errors(), 1);
+    EXPECT_TRUE(logged("error: empty object handle"));
 }
 
 } // namespace

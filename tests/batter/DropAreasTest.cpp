@@ -17,23 +17,23 @@ struct Case {
     bool inside;
 };
 
-class Bowl : public ::testing::TestWithParam<Case> {};
-class SecondEgg : public ::testing::TestWithParam<Case> {};
-class Oven : public ::testing::TestWithParam<Case> {};
+class BowlRegion : public ::testing::TestWithParam<Case> {};
+class SecondEggRegion : public ::testing::TestWithParam<Case> {};
+class OvenRegion : public ::testing::TestWithParam<Case> {};
 
-TEST_P(Bowl, Region) {
+TEST_P(BowlRegion, Region) {
     EXPECT_EQ(inBowlRegion(GetParam().point), GetParam().inside) << GetParam().what;
 }
-TEST_P(SecondEgg, Region) {
+TEST_P(SecondEggRegion, Region) {
     EXPECT_EQ(inSecondEggRegion(GetParam().point), GetParam().inside) << GetParam().what;
 }
-TEST_P(Oven, Region) {
+TEST_P(OvenRegion, Region) {
     EXPECT_EQ(inOvenRegion(GetParam().point), GetParam().inside) << GetParam().what;
 }
 
 // 0.42f is 0.41999998..., below 0.42 in double, so inside; -2.98f, 2.98f and -3.42f lie just
 // beyond their bounds.
-INSTANTIATE_TEST_SUITE_P(Edges, Bowl,
+INSTANTIATE_TEST_SUITE_P(Edges, BowlRegion,
                          ::testing::Values(Case{"centre", {0, -1.5f}, true},
                                            Case{"just under the top", {0, 0.41f}, true},
                                            Case{"above the top", {0, 0.43f}, false},
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, Bowl,
 
 // 0.47f is 0.46999999..., inside in double; -0.26f is -0.25999999..., inside in double; the x bounds
 // are whole and single precision.
-INSTANTIATE_TEST_SUITE_P(Edges, SecondEgg,
+INSTANTIATE_TEST_SUITE_P(Edges, SecondEggRegion,
                          ::testing::Values(Case{"in the band", {0, 0.1f}, true},
                                            Case{"wider than the bowl", {2.99f, 0.1f}, true},
                                            Case{"x bound", {3, 0.1f}, false},
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, SecondEgg,
                                            Case{"in the bowl but below the band", {0, -1.0f}, false}));
 
 // 0.82f is 0.81999999..., on the bound as a float: outside. -2.66f is below -2.66, 2.19f above 2.19.
-INSTANTIATE_TEST_SUITE_P(Edges, Oven,
+INSTANTIATE_TEST_SUITE_P(Edges, OvenRegion,
                          ::testing::Values(Case{"landing place", {-0.47f, 0.72f}, true},
                                            Case{"top bound as float, single compare", {0, 0.82f}, false},
                                            Case{"just under the top", {0, 0.81f}, true},

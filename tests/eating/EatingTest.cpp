@@ -43,8 +43,8 @@ class Eating : public GameFixture {
         const platform::Camera& camera = engine.camera();
         Vec3 s = camera.worldToScreen({x, y, 0});
         auto solve = [&](float pixel, float want, int axis) {
-            for (float up = pixel, down = pixel; up - pixel < 1; up = std::nextafter(up, 1e9f),
-                       down = std::nextafter(down, -1e9f)) {
+            for (float up = pixel, down = pixel; up - pixel < 1;
+                 up = std::nextafter(up, 1e9f), down = std::nextafter(down, -1e9f)) {
                 if (camera.screenToWorld({up, up, 0})[axis] == want) return up;
                 if (camera.screenToWorld({down, down, 0})[axis] == want) return down;
             }
@@ -98,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Eating, ThreePairsMakeThreeBitesAtOnePointWithALineAndSoundEach) {
-    for (int i = 0; i < 3; ++i) addPair();
+    for (int i = 0; i < 3; ++i)
+        addPair();
     frames(1);
     tap({1, -1, 0});
     EXPECT_EQ(logCount("EatScript Here"), 3);

@@ -165,8 +165,10 @@ TEST_F(EngineFixture, RemovedComponentGetsNoHooksButItsCallbacksStillWork) {
     auto keep = p.self<Probe>();
     frames(1);
     o.removeComponent(p);
-    EXPECT_FALSE(o.tryGet<Probe>());
+    o.removeComponent(p); // asking twice is harmless
+    EXPECT_TRUE(o.tryGet<Probe>()) << "still found until the end of the frame";
     frames(1);
+    EXPECT_FALSE(o.tryGet<Probe>());
     EXPECT_EQ(journal.size(), 2u) << "activate and one frame only";
     EXPECT_EQ(&keep->object(), &o) << "a removed component still reaches its object";
 }

@@ -13,6 +13,8 @@
 #include "platform/render/Overlays.h"
 #include "platform/render/SceneDrawing.h"
 
+#include <SDL2/SDL_video.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -203,6 +205,41 @@ TEST_F(GoldenFixture, ParentalGateHalfHeld) {
     drawing.build(engine, list);
     overlays.draw(list);
     expectMatches("gate", 256, 144);
+}
+
+TEST_F(GoldenFixture, KeptPictureOfUnchangedQuadsDrawsWhatAFullDrawDraws) {
+    engine.camera().setScreen(256, 144);
+    drawing.labelPlaceholders = false;
+    Object& stamps = *engine.create("Stamps");
+    for (int i = 0; i < 300; ++i)
+        sprite("Dollop-" + std::to_string(i % 3), {-6 + 0.04f * float(i), -2 + 0.013f * float(i), 0},
+               {1, 1, 0}, &stamps)
+            .order = 1;
+    Sprite& bag = sprite("Bag", {0, 0, -1}, {1, 2, 0});
+    bag.order = 5;
+    // The same lists drawn in full by a second renderer in the same context.
+    GlRenderer full;
+    std::string error;
+    ASSERT_TRUE(
+        full.init([](const char* name) { return SDL_GL_GetProcAddress(name); }, window->desktopGl(), error))
+        << error;
+    full.setCaching(false);
+    // Frames of piping: the bag moves, stamps are added behind it; later the stamps move as a whole.
+    for (int frame = 0; frame < 80; ++frame) {
+        bag.object().transform().setLocalPosition({-4 + 0.1f * float(frame), 1, -1});
+        sprite("Dollop-new", {-4 + 0.1f * float(frame), 0, 0}, {1, 1, 0}, &stamps).order = 1;
+        if (frame == 60) stamps.transform().setLocalPosition({0.5f, 0, 0});
+        drawing.build(engine, list);
+        window->draw(list, textures, nullptr);
+        std::vector<uint8_t> kept = window->readPixels(256, 144);
+        full.draw(list, textures, nullptr);
+        std::vector<uint8_t> drawn = full.readPixels(256, 144);
+        // Rasterisers may round a kept picture's pixels differently by one step, no more.
+        size_t differ = 0, first = 0;
+        for (size_t i = 0; i < kept.size(); ++i)
+            if (std::abs(int(kept[i]) - int(drawn[i])) > 2 && differ++ == 0) first = i;
+        ASSERT_EQ(differ, 0u) << "frame " << frame << ", first at pixel " << first / 4;
+    }
 }
 
 // Frames of scripted input for the window loop.

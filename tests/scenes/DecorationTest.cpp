@@ -44,7 +44,8 @@ class Decoration : public GameFixture {
     bool animating(const char* name) { return find(name)->get<platform::KeyframeAnimator>().enabled(); }
     int eatingPairs() {
         int n = 0;
-        for (const auto& c : find("Bg")->components()) n += dynamic_cast<game::EatScript*>(c.get()) != nullptr;
+        for (const auto& c : find("Bg")->components())
+            n += dynamic_cast<game::EatScript*>(c.get()) != nullptr;
         return n;
     }
     int bites() { return find("Container")->transform().childCount(); }
@@ -126,16 +127,19 @@ TEST_F(Decoration, AsksForAVideoOnEveryEntry) {
 TEST_F(Decoration, KindButtonsStartAnimatingOnceTheCupcakeHasLanded) {
     load(6);
     runUntil(2);
-    for (const char* b : {"HornBtn", "EarBtn", "CreamBtn", "EyeBtn"}) EXPECT_FALSE(animating(b)) << b;
+    for (const char* b : {"HornBtn", "EarBtn", "CreamBtn", "EyeBtn"})
+        EXPECT_FALSE(animating(b)) << b;
     runUntil(2.2);
-    for (const char* b : {"HornBtn", "EarBtn", "CreamBtn", "EyeBtn"}) EXPECT_TRUE(animating(b)) << b;
+    for (const char* b : {"HornBtn", "EarBtn", "CreamBtn", "EyeBtn"})
+        EXPECT_TRUE(animating(b)) << b;
     EXPECT_TRUE(find("Dip")->get<platform::SoundSource>().isPlaying());
 }
 
 TEST_F(Decoration, EachKindButtonShowsItsPanelAlone) {
     load(6);
     const std::vector<std::string> panels = {"HornPanel", "CreamPanel", "EyePanel", "EarPanel"};
-    for (const std::string& p : panels) EXPECT_FALSE(engine.findPath("Canvas/" + p)->activeSelf());
+    for (const std::string& p : panels)
+        EXPECT_FALSE(engine.findPath("Canvas/" + p)->activeSelf());
     struct Press {
         const char* button;
         size_t shown;
@@ -200,9 +204,11 @@ TEST_F(Decoration, FinishRemovesTheToolsAndGrowsTheEndButtonsOneAfterTheOther) {
         EXPECT_EQ(scale("Reply").x > 0, s.reply) << "at " << s.at;
         EXPECT_EQ(scale("Rate").x > 0, s.rate) << "at " << s.at;
     }
-    for (const char* b : {"Home", "Reply", "Rate"}) EXPECT_FALSE(animating(b)) << b;
+    for (const char* b : {"Home", "Reply", "Rate"})
+        EXPECT_FALSE(animating(b)) << b;
     runUntil(t + 3.05);
-    for (const char* b : {"Home", "Reply", "Rate"}) EXPECT_TRUE(animating(b)) << b << " after the last growth";
+    for (const char* b : {"Home", "Reply", "Rate"})
+        EXPECT_TRUE(animating(b)) << b << " after the last growth";
     EXPECT_EQ(scale("Text"), Vec3(1, 1, 1));
     EXPECT_EQ(eatingPairs(), 3);
     EXPECT_EQ(engine.log().errorCount(), 0);
@@ -220,7 +226,8 @@ TEST_F(Decoration, OneTapBitesThreeTimesAndRestoringRemovesEveryBite) {
     EXPECT_TRUE(find("Eat")->get<platform::SoundSource>().isPlaying());
     EXPECT_EQ(bites(), 3);
     for (platform::Object* b : find("Container")->transform().children())
-        EXPECT_EQ(b->transform().position(), find("Container")->transform().children()[0]->transform().position());
+        EXPECT_EQ(b->transform().position(),
+                  find("Container")->transform().children()[0]->transform().position());
 
     runUntil(firstBite + 4.9);
     EXPECT_EQ(scale("EatAgain"), Vec3(0, 0, 0));
@@ -256,7 +263,7 @@ TEST_F(Decoration, RestoringWithoutBitesStillPlaysTheEffectAndAsksForAnInterstit
     platform::FakeAdverts& ads = useFakeAds();
     load(6);
     frames(1);
-    find("Manager")->get<game::Script3>().Re();
+    find("Holder")->get<game::Script3>().Re();
     EXPECT_TRUE(find("P2")->get<platform::SoundSource>().isPlaying());
     EXPECT_EQ(ads.count("isInterstitialReady"), 1);
 }
@@ -274,8 +281,9 @@ TEST_F(Decoration, HomeAndReplyLeaveAndRateOpensTheStorePage) {
         play(std::string("click ") + m.button);
         EXPECT_EQ(engine.sceneIndex(), m.scene);
     }
-    EXPECT_EQ(engine.app().openedLinks(),
-              std::vector<std::string>{"https://store.example.com/store/apps/details?id=com.example.cupcake"});
+    EXPECT_EQ(
+        engine.app().openedLinks(),
+        std::vector<std::string>{"https://store.example.com/store/apps/details?id=com.example.cupcake"});
 }
 
 TEST_F(Decoration, StorePageCarriesThePercentEncodedIdentifier) {
@@ -283,7 +291,7 @@ TEST_F(Decoration, StorePageCarriesThePercentEncodedIdentifier) {
     engine.app().settings.storeUrl = "https://shop.example.org/";
     load(6);
     frames(1);
-    find("Manager")->get<game::Script3>().rate();
+    find("Holder")->get<game::Script3>().rate();
     EXPECT_EQ(engine.app().openedLinks(),
               std::vector<std::string>{"https://shop.example.org/store/apps/details?id="
                                        "com.example.cup%20cake%2B%C3%A4%2F%3F%26%3D%23~_-."});
@@ -307,7 +315,7 @@ click CreamChoice-2
 click EyeBtn
 click EyeChoice-3
 wait 3.1
-call Manager.Script3.next
+call Holder.Script3.next
 )");
     ASSERT_EQ(engine.log().errorCount(), 1);
     EXPECT_EQ(log().back(), "error: no active object named \"Kan\"");
@@ -328,13 +336,16 @@ TEST_F(Decoration, ShowsEveryCupcakeAndCreamTheEarlierScenesCanPass) {
             if (j.is_object()) {
                 if (j.contains("call") && j["call"].is_string()) {
                     std::string call = j["call"];
-                    if (call.ends_with("." + operation) && j.contains("arg")) found.insert(j["arg"].get<int>());
+                    if (call.ends_with("." + operation) && j.contains("arg"))
+                        found.insert(j["arg"].get<int>());
                     if (auto at = call.find("." + operation + "("); at != std::string::npos)
                         found.insert(std::stoi(call.substr(at + operation.size() + 2)));
                 }
-                for (const auto& [key, value] : j.items()) walk(value);
+                for (const auto& [key, value] : j.items())
+                    walk(value);
             } else if (j.is_array()) {
-                for (const auto& v : j) walk(v);
+                for (const auto& v : j)
+                    walk(v);
             }
         };
         walk(nlohmann::json::parse(in));
@@ -343,11 +354,13 @@ TEST_F(Decoration, ShowsEveryCupcakeAndCreamTheEarlierScenesCanPass) {
     std::set<int> cakes = numbersPassed("4-choice.json", "ToppinSelect");
     std::set<int> creams = numbersPassed("5-frosting.json", "Cakeess");
     if (cakes.empty() || creams.empty()) GTEST_SKIP() << "scenes 4 and 5 are not there yet";
-    cakes.insert(0); // the choice scene starts at 0, and going back keeps it there
+    cakes.insert(0);  // the choice scene starts at 0, and going back keeps it there
     creams.insert(0); // the frosting scene starts at 0
     load(6);
-    for (int n : cakes) EXPECT_TRUE(find("CupCake")->get<platform::Sprite>().knows("Cupcake-" + std::to_string(n))) << n;
-    for (int n : creams) EXPECT_TRUE(find("Cream")->get<platform::Sprite>().knows("Cream-" + std::to_string(n))) << n;
+    for (int n : cakes)
+        EXPECT_TRUE(find("CupCake")->get<platform::Sprite>().knows("Cupcake-" + std::to_string(n))) << n;
+    for (int n : creams)
+        EXPECT_TRUE(find("Cream")->get<platform::Sprite>().knows("Cream-" + std::to_string(n))) << n;
 }
 
 } // namespace

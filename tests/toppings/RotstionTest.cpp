@@ -1,10 +1,10 @@
 // The swinging decoration: where the object is turned on activation and where the endless
 // there-and-back swing has it after whole and half swings, for the defaults and set values.
+#include "toppings/Rotstion.h"
 #include "platform/Engine.h"
 #include "platform/PlatformComponents.h"
 #include "platform/Registry.h"
 #include "platform/Tween.h"
-#include "toppings/Rotstion.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,8 @@ TEST_P(Swing, TurnsBackOnActivationAndSwingsThereAndBackForever) {
     // Game time of the activation frame; a tween's frame at time t has run once engine.time() > t.
     double start = engine.time() - Engine::kFrameSeconds;
     auto angleAt = [&](double swings) {
-        while (engine.time() <= start + swings * c.time + 1e-9) engine.tick({});
+        while (engine.time() <= start + swings * c.time + 1e-9)
+            engine.tick({});
         return normalised(o.transform().euler().z);
     };
     const float tolerance = 0.05f + std::fabs(c.value - c.start) * 0.05f;
@@ -56,22 +57,24 @@ TEST_P(Swing, TurnsBackOnActivationAndSwingsThereAndBackForever) {
     EXPECT_EQ(engine.log().errorCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, Swing,
-    ::testing::Values(SwingCase{"DefaultsAtZeroStandStill", 0, 0.5f, 0, 0, 0, 0, 0, 0},
-                      SwingCase{"DefaultsAtThirtySwingToZero", 0, 0.5f, 30, 30, 0, 30, 0, 30},
-                      SwingCase{"TenDegreesEachWay", 10, 0.5f, 0, -10, 10, -10, 10, -10},
-                      SwingCase{"SlowWideSwing", 25, 1.5f, 0, -25, 25, -25, 25, -25}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, Swing,
+                         ::testing::Values(SwingCase{"DefaultsAtZeroStandStill", 0, 0.5f, 0, 0, 0, 0, 0, 0},
+                                           SwingCase{"DefaultsAtThirtySwingToZero", 0, 0.5f, 30, 30, 0, 30, 0,
+                                                     30},
+                                           SwingCase{"TenDegreesEachWay", 10, 0.5f, 0, -10, 10, -10, 10, -10},
+                                           SwingCase{"SlowWideSwing", 25, 1.5f, 0, -25, 25, -25, 25, -25}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Swing, EndsWithoutErrorWhenItsObjectIsDestroyed) {
     platform::registerPlatformComponents();
     Engine engine;
     platform::ObjectRef o = engine.create("Flag");
     o->add<game::Rotstion>().rotationvalue = 15;
-    for (int i = 0; i < 20; ++i) engine.tick({});
+    for (int i = 0; i < 20; ++i)
+        engine.tick({});
     engine.destroy(o);
-    for (int i = 0; i < 120; ++i) engine.tick({});
+    for (int i = 0; i < 120; ++i)
+        engine.tick({});
     EXPECT_FALSE(o);
     EXPECT_EQ(engine.log().errorCount(), 0);
 }

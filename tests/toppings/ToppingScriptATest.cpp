@@ -1,12 +1,12 @@
 // Face toppings on a small scene of holders and templates: the finish button after all four kinds in
 // any order, copies living 2 s, holders showing the latest landing, spinning horns, presses outside
 // the area, refused variant numbers and the repeated completion line.
+#include "toppings/ToppingScriptA.h"
 #include "platform/KeyframeAnimator.h"
 #include "platform/Particles.h"
 #include "platform/Sound.h"
 #include "platform/Sprite.h"
 #include "support/GameFixture.h"
-#include "toppings/ToppingScriptA.h"
 
 #include <gtest/gtest.h>
 
@@ -64,10 +64,14 @@ class FaceToppings : public GameFixture {
         tap(at);
         game::ToppingScriptA& t = toppings();
         switch (kind) {
-        case 1: return t.ToppinSelect(variant);
-        case 2: return t.CreamToping(variant);
-        case 3: return t.EyeToping(variant);
-        default: return t.EarToping(variant);
+        case 1:
+            return t.ToppinSelect(variant);
+        case 2:
+            return t.CreamToping(variant);
+        case 3:
+            return t.EyeToping(variant);
+        default:
+            return t.EarToping(variant);
         }
     }
     Vec3 scale(const char* name) { return find(name)->transform().localScale(); }
@@ -143,8 +147,8 @@ TEST_P(FinishButtonOrder, GrowsOnlyAfterTheLastOfTheFourKindsHasLanded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AnyOrder, FinishButtonOrder,
-                         ::testing::Values(std::array{1, 2, 3, 4}, std::array{4, 3, 2, 1}, std::array{2, 4, 1, 3},
-                                           std::array{3, 1, 4, 2}));
+                         ::testing::Values(std::array{1, 2, 3, 4}, std::array{4, 3, 2, 1},
+                                           std::array{2, 4, 1, 3}, std::array{3, 1, 4, 2}));
 
 TEST_F(FaceToppings, ThreeKindsChosenOverAndOverNeverShowTheButton) {
     for (int round = 0; round < 3; ++round)
@@ -194,7 +198,8 @@ TEST_F(FaceToppings, TwoHornChoicesWithinASecondBothShowTheSecondNumber) {
 }
 
 TEST_F(FaceToppings, ChoosingEyesAgainAfterTheFinishRepeatsTheLineAndKeepsTheButton) {
-    for (int kind : {1, 2, 3, 4}) choose(kind, 0);
+    for (int kind : {1, 2, 3, 4})
+        choose(kind, 0);
     run(3.1);
     ASSERT_EQ(scale("Button"), Vec3(1, 1, 1));
     choose(3, 1);

@@ -19,21 +19,21 @@ using gametest::GameFixture;
 using platform::Vec3;
 
 std::string choiceScene(bool stageCollider, bool withGM2 = true) {
-    return std::string(R"({"objects": [
+    return std::string(R"js({"objects": [
   {"name": "Stage", "position": [3, 0, 0], "components": [
     {"type": "ToppingScript",
      "topping1": ["Templates/C0", "Templates/C1", "Templates/C2", "Templates/C3"],
      "topping2": ["Templates/T0", "Templates/T1"],
      "topping3": ["Templates/H0", "Templates/H1", "Templates/H2"],
-     "topping4": ["Templates/P0", "Templates/P1"]})") +
-           (stageCollider ? R"(, {"type": "BoxCollider", "size": [4, 4, 1]})" : "") + R"(]},
+     "topping4": ["Templates/P0", "Templates/P1"]})js") +
+           (stageCollider ? R"js(, {"type": "BoxCollider", "size": [4, 4, 1]})js" : "") + R"js(]},
   {"name": "Templates", "position": [40, 0, 0], "children": [
     {"name": "C0"}, {"name": "C1"}, {"name": "C2"}, {"name": "C3"}, {"name": "T0"}, {"name": "T1"},
     {"name": "H0"}, {"name": "H1"}, {"name": "H2"}, {"name": "P0"}, {"name": "P1"}]},
   {"name": "ToppingParent"},
   {"name": "GM", "position": [3, -1, 0]},
-  {"name": "GM1", "position": [3, 1, 0]},)" +
-           (withGM2 ? R"({"name": "GM2", "position": [3, 0, 0]},)" : "") + R"(
+  {"name": "GM1", "position": [3, 1, 0]},)js" +
+           (withGM2 ? R"js({"name": "GM2", "position": [3, 0, 0]},)js" : "") + R"js(
   {"name": "GM3", "position": [3, -2, 0]},
   {"name": "Char", "scale": 0, "components": [{"type": "Sprite", "frame": "char-0", "frames": ["char-1", "char-2"]}]},
   {"name": "PA", "scale": 0, "components": [{"type": "Sprite", "frame": "pattern-0", "frames": ["pattern-1"]}]},
@@ -46,7 +46,7 @@ std::string choiceScene(bool stageCollider, bool withGM2 = true) {
   {"name": "P2", "components": [{"type": "SoundSource", "clip": "whoosh"}]},
   {"name": "Button", "scale": 0}
 ]
-})";
+})js";
 }
 
 // Where the pointer rests when a variant button is released (the panel of the real scene).
@@ -68,18 +68,21 @@ class Choice : public GameFixture {
         tap(at);
         select(kind, variant);
     }
+    // Runs under the failure rule, as a button's binding does.
     void select(int kind, int variant) {
-        game::ToppingScript& t = toppings();
-        switch (kind) {
-        case 1:
-            return t.ToppinSelect(variant);
-        case 2:
-            return t.TopToping(variant);
-        case 3:
-            return t.CharToping(variant);
-        default:
-            return t.PatternToping(variant);
-        }
+        engine.guard([&] {
+            game::ToppingScript& t = toppings();
+            switch (kind) {
+            case 1:
+                return t.ToppinSelect(variant);
+            case 2:
+                return t.TopToping(variant);
+            case 3:
+                return t.CharToping(variant);
+            default:
+                return t.PatternToping(variant);
+            }
+        });
     }
     std::string copyName(int kind, int variant) {
         return std::string(kCopy[size_t(kind - 1)]) + std::to_string(variant) + "(Clone)";

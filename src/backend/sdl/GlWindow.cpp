@@ -67,6 +67,7 @@ bool GlWindow::tryOpen(const WindowOptions& o, bool desktopGl, std::string& erro
         close();
         return false;
     }
+    desktopGl_ = desktopGl;
     return true;
 }
 
@@ -84,7 +85,7 @@ bool GlWindow::fullscreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
-void GlWindow::draw(const platform::render::DrawList& list, const platform::render::TextureStore& textures,
+void GlWindow::draw(const platform::render::DrawList& list, platform::render::TextureStore& textures,
                     const std::function<void(const std::string&)>& onError) {
     renderer_->draw(list, textures, onError);
 }

@@ -46,9 +46,11 @@ class GlWindow {
     bool fullscreen() const;
 
     // Draws the list into the back buffer; textures come from the store. Texture errors go to onError.
-    void draw(const platform::render::DrawList& list, const platform::render::TextureStore& textures,
+    void draw(const platform::render::DrawList& list, platform::render::TextureStore& textures,
               const std::function<void(const std::string&)>& onError);
     void present();
+    // True when the context is desktop GL 2.1 or later rather than ES 2.
+    bool desktopGl() const { return desktopGl_; }
     // The back buffer as RGBA rows from the top.
     std::vector<uint8_t> readPixels(int width, int height) { return renderer_->readPixels(width, height); }
     // "OpenGL ES 3.2 ... | llvmpipe ..."
@@ -61,7 +63,7 @@ class GlWindow {
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<platform::render::GlRenderer> renderer_;
-    bool videoStarted_ = false;
+    bool videoStarted_ = false, desktopGl_ = false;
 };
 
 } // namespace backend

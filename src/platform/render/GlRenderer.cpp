@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace platform::render {
@@ -38,7 +39,12 @@ constexpr GLenum kTexture2d = 0x0DE1, kTexture0 = 0x84C0, kMinFilter = 0x2801, k
                  kWrapS = 0x2802, kWrapT = 0x2803, kLinear = 0x2601, kClampToEdge = 0x812F, kRgba = 0x1908;
 constexpr GLenum kUnpackAlignment = 0x0CF5, kPackAlignment = 0x0D05, kVersion = 0x1F02,
                  kRendererName = 0x1F01;
-constexpr GLenum kDepthTest = 0x0B71, kCullFace = 0x0B44, kScissorTest = 0x0C11;
+constexpr GLenum kDepthTest = 0x0B71, kCullFace = 0x0B44, kScissorTest = 0x0C11, kNearest = 0x2600;
+constexpr GLenum kFramebuffer = 0x8D40, kColorAttachment0 = 0x8CE0, kFramebufferComplete = 0x8CD5,
+                 kFramebufferBinding = 0x8CA6;
+
+// Below this many unchanged quads a cached picture saves nothing; and it grows by this many at once.
+constexpr size_t kFewestCached = 64, kFewestAdded = 32;
 
 // Quads per draw call: 16-bit indices reach 65,536 vertices.
 constexpr uint32_t kQuadsPerDraw = 16384;
@@ -134,6 +140,13 @@ struct GlRenderer::Gl {
     void(CUPCAKE_GL_CALL* PixelStorei)(GLenum, GLint);
     void(CUPCAKE_GL_CALL* DrawElements)(GLenum, GLsizei, GLenum, const void*);
     void(CUPCAKE_GL_CALL* ReadPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
+    void(CUPCAKE_GL_CALL* GetIntegerv)(GLenum, GLint*);
+    // Framebuffer objects, for the cached picture; all null when the context lacks them.
+    void(CUPCAKE_GL_CALL* GenFramebuffers)(GLsizei, GLuint*);
+    void(CUPCAKE_GL_CALL* DeleteFramebuffers)(GLsizei, const GLuint*);
+    void(CUPCAKE_GL_CALL* BindFramebuffer)(GLenum, GLuint);
+    void(CUPCAKE_GL_CALL* FramebufferTexture2D)(GLenum, GLenum, GLenum, GLuint, GLint);
+    GLenum(CUPCAKE_GL_CALL* CheckFramebufferStatus)(GLenum);
 
     // Fills every pointer; the name of the first missing function in missing.
     bool load(const GlLoader& loader, std::string& missing) {
@@ -182,7 +195,19 @@ struct GlRenderer::Gl {
         get(PixelStorei, "glPixelStorei");
         get(DrawElements, "glDrawElements");
         get(ReadPixels, "glReadPixels");
-        return ok;
+        get(GetIntegerv, "glGetIntegerv");
+        bool required = ok;
+        get(GenFramebuffers, "glGenFramebuffers");
+        get(DeleteFramebuffers, "glDeleteFramebuffers");
+        get(BindFramebuffer, "glBindFramebuffer");
+        get(FramebufferTexture2D, "glFramebufferTexture2D");
+        get(CheckFramebufferStatus, "glCheckFramebufferStatus");
+        if (ok) return true;
+        if (!required) return false;
+        GenFramebuffers = nullptr, DeleteFramebuffers = nullptr, BindFramebuffer = nullptr;
+        FramebufferTexture2D = nullptr, CheckFramebufferStatus = nullptr;
+        missing.clear();
+        return true;
     }
 
     GLuint compile(GLenum kind, const std::string& source, std::string& error) {
@@ -209,6 +234,8 @@ GlRenderer::~GlRenderer() {
     if (!gl_ || !program_) return;
     for (unsigned t : textures_)
         if (t) gl_->DeleteTextures(1, &t);
+    if (cacheTexture_) gl_->DeleteTextures(1, &cacheTexture_);
+    if (cacheFramebuffer_) gl_->DeleteFramebuffers(1, &cacheFramebuffer_);
     gl_->DeleteBuffers(1, &vertexBuffer_);
     gl_->DeleteBuffers(1, &indexBuffer_);
     gl_->DeleteProgram(program_);
@@ -280,6 +307,9 @@ bool GlRenderer::init(const GlLoader& load, bool desktopGl, std::string& error) 
         gl->TexParameteri(kTexture2d, p, GLint(kClampToEdge));
     textures_ = {white};
     failed_ = {false};
+    // Desktop GL has framebuffer objects from 3.0 on; before that the cached picture is left out.
+    const char* version = reinterpret_cast<const char*>(gl->GetString(kVersion));
+    if (desktopGl && (!version || version[0] < '3' || version[1] != '.')) gl->BindFramebuffer = nullptr;
     gl_ = std::move(gl);
     return true;
 }
@@ -293,51 +323,131 @@ std::string GlRenderer::describe() const {
     return text(kVersion) + " | " + text(kRendererName);
 }
 
-void GlRenderer::draw(const DrawList& list, const TextureStore& store,
+void GlRenderer::draw(const DrawList& list, TextureStore& store,
                       const std::function<void(const std::string&)>& onError) {
     if (!gl_) return;
     Gl& gl = *gl_;
-    gl.Viewport(0, 0, list.width, list.height);
+    GLint screenFramebuffer = 0;
+    if (gl.BindFramebuffer) gl.GetIntegerv(kFramebufferBinding, &screenFramebuffer);
+    const std::vector<Vertex>& vertices = list.vertices();
+    const uint32_t quads = uint32_t(list.quadCount());
+    const Color& bg = list.background;
+
     gl.Disable(kDepthTest);
     gl.Disable(kCullFace); // a mirrored sprite turns its back to the camera and must still show
     gl.Disable(kScissorTest);
-    const Color& bg = list.background;
-    gl.ClearColor(bg.r, bg.g, bg.b, 1);
-    gl.Clear(kColorBufferBit);
-    if (list.vertices().empty()) return;
-
     gl.Enable(kBlend);
     gl.BlendFunc(kOne, kOneMinusSrcAlpha);
     gl.UseProgram(program_);
     gl.Uniform2f(screenUniform_, float(list.width), float(list.height));
     gl.Uniform1i(textureUniform_, 0);
     gl.ActiveTexture(kTexture0);
+    // The list, then one quad that copies the cached picture onto the screen.
+    uploaded_.assign(vertices.begin(), vertices.end());
+    float w = float(list.width), h = float(list.height);
+    for (auto [x, y] : {std::pair{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}})
+        uploaded_.push_back({x, y, x / w, y / h, {255, 255, 255, 255}, 0, 0, 0, 0, 0});
     gl.BindBuffer(kArrayBuffer, vertexBuffer_);
-    gl.BufferData(kArrayBuffer, GLsizeiptr(list.vertices().size() * sizeof(Vertex)), list.vertices().data(),
-                  kStreamDraw);
+    gl.BufferData(kArrayBuffer, GLsizeiptr(uploaded_.size() * sizeof(Vertex)), uploaded_.data(), kStreamDraw);
     gl.BindBuffer(kElementArrayBuffer, indexBuffer_);
     for (GLuint i = 0; i < 5; ++i)
         gl.EnableVertexAttribArray(i);
 
+    updateCache(list, store, onError);
+
+    if (gl.BindFramebuffer) gl.BindFramebuffer(kFramebuffer, GLuint(screenFramebuffer));
+    gl.Viewport(0, 0, list.width, list.height);
+    if (cached_ == 0) {
+        gl.ClearColor(bg.r, bg.g, bg.b, 1);
+        gl.Clear(kColorBufferBit);
+    } else { // the opaque picture covers the whole screen: copied, not blended
+        gl.Disable(kBlend);
+        gl.BindTexture(kTexture2d, cacheTexture_);
+        drawQuads(quads, 1);
+        gl.Enable(kBlend);
+    }
+    drawRange(list, cached_, quads, store, onError);
+    previous_.assign(vertices.begin(), vertices.end());
+}
+
+// Quads that stayed the same from the last frame to this one, from the first on, are likely to stay
+// so (the stamps already piped, the scenery behind them): they are drawn once into a picture of
+// their own, and each frame starts from that picture. A change among them starts it again.
+void GlRenderer::updateCache(const DrawList& list, TextureStore& store,
+                             const std::function<void(const std::string&)>& onError) {
+    Gl& gl = *gl_;
+    if (!gl.BindFramebuffer || cacheFailed_ || !caching_) return;
+    if (list.width != cacheWidth_ || list.height != cacheHeight_ || !(list.background == cacheBackground_)) {
+        cached_ = 0;
+        if (!makeCache(list.width, list.height)) return;
+        cacheBackground_ = list.background;
+    }
+    const std::vector<Vertex>& now = list.vertices();
+    size_t same = 0, most = std::min(now.size(), previous_.size()) / 4;
+    while (same < most && std::memcmp(&now[same * 4], &previous_[same * 4], 4 * sizeof(Vertex)) == 0)
+        ++same;
+    if (same < cached_) cached_ = 0;
+    // Growing the picture costs a switch of framebuffer: it waits until enough is new.
+    if (same < kFewestCached || same < cached_ + (cached_ ? kFewestAdded : 0)) return;
+    gl.BindFramebuffer(kFramebuffer, cacheFramebuffer_);
+    gl.Viewport(0, 0, list.width, list.height);
+    if (cached_ == 0) {
+        gl.ClearColor(list.background.r, list.background.g, list.background.b, 1);
+        gl.Clear(kColorBufferBit);
+    }
+    drawRange(list, cached_, uint32_t(same), store, onError);
+    cached_ = uint32_t(same);
+}
+
+bool GlRenderer::makeCache(int width, int height) {
+    Gl& gl = *gl_;
+    if (!cacheFramebuffer_) gl.GenFramebuffers(1, &cacheFramebuffer_);
+    if (!cacheTexture_) gl.GenTextures(1, &cacheTexture_);
+    gl.BindTexture(kTexture2d, cacheTexture_);
+    gl.TexImage2D(kTexture2d, 0, GLint(kRgba), width, height, 0, kRgba, kUnsignedByte, nullptr);
+    for (GLenum p : {kMinFilter, kMagFilter})
+        gl.TexParameteri(kTexture2d, p, GLint(kNearest));
+    for (GLenum p : {kWrapS, kWrapT})
+        gl.TexParameteri(kTexture2d, p, GLint(kClampToEdge));
+    gl.BindFramebuffer(kFramebuffer, cacheFramebuffer_);
+    gl.FramebufferTexture2D(kFramebuffer, kColorAttachment0, kTexture2d, cacheTexture_, 0);
+    if (gl.CheckFramebufferStatus(kFramebuffer) != kFramebufferComplete) {
+        cacheFailed_ = true; // drawing goes on without it
+        return false;
+    }
+    cacheWidth_ = width;
+    cacheHeight_ = height;
+    return true;
+}
+
+void GlRenderer::drawRange(const DrawList& list, uint32_t from, uint32_t to, TextureStore& store,
+                           const std::function<void(const std::string&)>& onError) {
     for (const Batch& b : list.batches()) {
-        gl.BindTexture(kTexture2d, textureName(b.texture, store, onError));
-        for (uint32_t done = 0; done < b.quadCount;) {
-            uint32_t n = std::min(kQuadsPerDraw, b.quadCount - done);
-            size_t base = size_t(b.firstQuad + done) * 4 * sizeof(Vertex);
-            auto at = [base](size_t field) { return reinterpret_cast<const void*>(uintptr_t(base + field)); };
-            constexpr GLsizei stride = sizeof(Vertex);
-            gl.VertexAttribPointer(0, 2, kFloat, 0, stride, at(offsetof(Vertex, x)));
-            gl.VertexAttribPointer(1, 2, kFloat, 0, stride, at(offsetof(Vertex, u)));
-            gl.VertexAttribPointer(2, 4, kUnsignedByte, 1, stride, at(offsetof(Vertex, rgba)));
-            gl.VertexAttribPointer(3, 2, kFloat, 0, stride, at(offsetof(Vertex, localX)));
-            gl.VertexAttribPointer(4, 3, kFloat, 0, stride, at(offsetof(Vertex, halfWidth)));
-            gl.DrawElements(kTriangles, GLsizei(n * 6), kUnsignedShort, nullptr);
-            done += n;
-        }
+        uint32_t first = std::max(b.firstQuad, from), last = std::min(b.firstQuad + b.quadCount, to);
+        if (first >= last) continue;
+        gl_->BindTexture(kTexture2d, textureName(b.texture, store, onError));
+        drawQuads(first, last - first);
     }
 }
 
-unsigned GlRenderer::textureName(int id, const TextureStore& store,
+void GlRenderer::drawQuads(uint32_t first, uint32_t count) {
+    Gl& gl = *gl_;
+    for (uint32_t done = 0; done < count;) {
+        uint32_t n = std::min(kQuadsPerDraw, count - done);
+        size_t base = size_t(first + done) * 4 * sizeof(Vertex);
+        auto at = [base](size_t field) { return reinterpret_cast<const void*>(uintptr_t(base + field)); };
+        constexpr GLsizei stride = sizeof(Vertex);
+        gl.VertexAttribPointer(0, 2, kFloat, 0, stride, at(offsetof(Vertex, x)));
+        gl.VertexAttribPointer(1, 2, kFloat, 0, stride, at(offsetof(Vertex, u)));
+        gl.VertexAttribPointer(2, 4, kUnsignedByte, 1, stride, at(offsetof(Vertex, rgba)));
+        gl.VertexAttribPointer(3, 2, kFloat, 0, stride, at(offsetof(Vertex, localX)));
+        gl.VertexAttribPointer(4, 3, kFloat, 0, stride, at(offsetof(Vertex, halfWidth)));
+        gl.DrawElements(kTriangles, GLsizei(n * 6), kUnsignedShort, nullptr);
+        done += n;
+    }
+}
+
+unsigned GlRenderer::textureName(int id, TextureStore& store,
                                  const std::function<void(const std::string&)>& onError) {
     if (id <= 0 || id >= store.count()) return textures_[0];
     if (size_t(id) >= textures_.size()) {
@@ -349,7 +459,7 @@ unsigned GlRenderer::textureName(int id, const TextureStore& store,
     Gl& gl = *gl_;
     Image image;
     std::string error;
-    if (!decodeImage(store.entry(id).path, image, error)) {
+    if (!store.takeImage(id, image, error)) {
         failed_[size_t(id)] = true;
         if (onError) onError(error);
         return textures_[0];

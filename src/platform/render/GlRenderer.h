@@ -33,21 +33,40 @@ class GlRenderer {
     // Draws the list into the current framebuffer of list.width x list.height pixels. Textures are
     // uploaded on first use; one that cannot be decoded is reported through onError once and drawn
     // white.
-    void draw(const DrawList& list, const TextureStore& textures,
+    void draw(const DrawList& list, TextureStore& textures,
               const std::function<void(const std::string&)>& onError);
+    // Keeps the quads that stay the same frame after frame, from the first on, as a picture of their
+    // own, so that only the rest is drawn again (on by default; off draws everything every frame).
+    void setCaching(bool on) {
+        caching_ = on;
+        if (!on) cached_ = 0;
+    }
     // The framebuffer's pixels as RGBA rows from the top, opaque.
     std::vector<uint8_t> readPixels(int width, int height);
 
   private:
     struct Gl;
     // GL name of a texture id, uploading it on first use; the white texture when it fails.
-    unsigned textureName(int id, const TextureStore& textures,
+    void updateCache(const DrawList& list, TextureStore& textures,
+                     const std::function<void(const std::string&)>& onError);
+    bool makeCache(int width, int height);
+    void drawRange(const DrawList& list, uint32_t from, uint32_t to, TextureStore& textures,
+                   const std::function<void(const std::string&)>& onError);
+    void drawQuads(uint32_t first, uint32_t count);
+    unsigned textureName(int id, TextureStore& textures,
                          const std::function<void(const std::string&)>& onError);
     std::unique_ptr<Gl> gl_;
     unsigned program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     int screenUniform_ = -1, textureUniform_ = -1;
     std::vector<unsigned> textures_; // GL name by texture id; 0 = not uploaded yet
     std::vector<bool> failed_;
+    std::vector<Vertex> uploaded_, previous_; // this frame's buffer; the last frame's list
+    // The picture of the first cached_ quads of the last list, drawn on the background.
+    unsigned cacheFramebuffer_ = 0, cacheTexture_ = 0;
+    int cacheWidth_ = 0, cacheHeight_ = 0;
+    Color cacheBackground_;
+    uint32_t cached_ = 0;
+    bool cacheFailed_ = false, caching_ = true;
 };
 
 } // namespace platform::render

@@ -14,6 +14,8 @@ namespace platform::render {
 
 namespace {
 
+constexpr float kPlaceholderRadius = 0.35f; // corner radius of a placeholder, of its shorter half side
+
 // Hue from the name, soft saturation and high brightness: friendly pastel boxes.
 Color fromHsv(float h, float s, float v) {
     float c = v * s, hp = std::fmod(h / 60.0f, 6.0f), x = c * (1 - std::fabs(std::fmod(hp, 2.0f) - 1));
@@ -75,25 +77,29 @@ void SceneDrawing::build(Engine& engine, DrawList& list) {
     for (Object* root : engine.roots())
         visit(*root, walk, nullptr, Mat4{});
 
-    auto drawSorted = [&](std::vector<Item>& items, auto before) {
+    drawn_.clear();
+    auto sortInto = [&](std::vector<Item>& items, auto before) {
         sorted_.resize(items.size());
         for (uint32_t i = 0; i < items.size(); ++i)
             sorted_[i] = i;
         std::sort(sorted_.begin(), sorted_.end(),
                   [&](uint32_t a, uint32_t b) { return before(items[a], items[b]); });
         for (uint32_t i : sorted_)
-            emit(items[i], list, engine);
+            drawn_.push_back(&items[i]);
     };
-    drawSorted(world_, [](const Item& a, const Item& b) {
+    sortInto(world_, [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.seq < b.seq;
     });
-    drawSorted(overlay_, [](const Item& a, const Item& b) {
+    sortInto(overlay_, [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.subOrder != b.subOrder) return a.subOrder < b.subOrder;
         return a.seq < b.seq;
     });
+    labelled_.clear();
+    for (const Item* item : drawn_)
+        emit(*item, list, engine);
 }
 
 void SceneDrawing::visit(Object& o, Walk& walk, const Canvas* canvas, const Mat4& parentMatrix) {
@@ -191,10 +197,12 @@ void SceneDrawing::emit(const Item& item, DrawList& list, Engine& engine) {
         }
     }
     Color fill = times(placeholderColor(s.frame()), s.color);
-    float radius = std::min(item.halfWidth, item.halfHeight) * 0.35f;
+    float radius = std::min(item.halfWidth, item.halfHeight) * kPlaceholderRadius;
     list.quad(item.corners, {0.5f, 0.5f, 0.5f, 0.5f, kWhiteTexture}, fill,
               {item.halfWidth, item.halfHeight, radius});
-    if (!labelPlaceholders || item.halfWidth < 24 || item.halfHeight < 8) return;
+    // Labels for the few big boxes of a frame, not for a thousand stamps.
+    if (!labelPlaceholders || item.halfWidth < 32 || item.halfHeight < 8 || ++labelled_[s.frame()] > 8)
+        return;
     // The label sits upright at the box's centre, as small as needed to fit.
     float cx = (item.corners.x[0] + item.corners.x[2]) / 2, cy = (item.corners.y[0] + item.corners.y[2]) / 2;
     float glyph = std::min(14.0f, item.halfHeight * 0.5f);

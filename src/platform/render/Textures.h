@@ -32,6 +32,11 @@ class TextureStore {
 
     TextureStore();
 
+    // Decodes the image of an id for upload; false with a reason.
+    bool takeImage(int id, Image& out, std::string& error) const {
+        return decodeImage(entry(id).path, out, error);
+    }
+
     // Id (1 and up) of the image at path, its size read from the file on first use. Returns -1 when
     // the file cannot be read; the first such call for a path sets error, later ones leave it alone.
     int lookup(const std::string& path, std::string* error = nullptr);

@@ -1,0 +1,184 @@
+// The player's frame loop (scene entries, adverts, the plan of the scene) and the steps the scene
+// plans are made of. Every position comes from the engine at the moment of use.
+#include "autoplay/Autoplay.h"
+
+#include "autoplay/ScenePlans.h"
+#include "platform/Ads.h"
+#include "platform/Canvas.h"
+#include "platform/Physics.h"
+#include "platform/SimulatedAds.h"
+
+#include <cmath>
+
+namespace game {
+
+using autoplay::Play;
+using platform::Vec3;
+
+namespace {
+// Frames an object must stay put before it is pressed, and how little it may move in a frame and
+// still count as put: an idle bob or pulse is fine, a slide or a growth is not.
+constexpr int kStillFrames = 5;
+constexpr float kStillPixels = 2;
+constexpr float kStillScale = 0.01f;
+// Pixels kept clear of the screen's edges.
+constexpr float kEdge = 4;
+} // namespace
+
+Autoplay::Autoplay(Settings settings) : settings_(settings) {}
+
+bool Autoplay::nextFrame(platform::Engine& engine, platform::Input& input) {
+    engine_ = &engine;
+    if (finished_) return false;
+    if (engine.sceneIndex() != scene_) enter(engine.sceneIndex());
+    if (advertShowing()) {
+        // The test advert covers the game; the game goes on once it has closed.
+        if (advertSince_ < 0) advertSince_ = engine.time();
+        if (engine.time() - advertSince_ > settings_.patience) fail("an advert never closed");
+        held_ = false;
+    } else {
+        advertSince_ = -1;
+        if (!driver_.step()) {
+            // Only the last scene's plan ends; the others are dropped when the next scene loads.
+            finished_ = true;
+            note("done");
+            return false;
+        }
+    }
+    platform::Input next = last_.next(held_, false);
+    next.x = x_, next.y = y_;
+    last_ = next;
+    input = next;
+    return true;
+}
+
+void Autoplay::enter(int scene) {
+    if (!scenes_.empty() && scene != scenes_.back() + 1)
+        fail("scene " + std::to_string(scene) + " was loaded after scene " + std::to_string(scenes_.back()) +
+             "; the player only goes forward");
+    scene_ = scene;
+    scenes_.push_back(scene);
+    held_ = false;
+    note("scene " + std::to_string(scene));
+    driver_.start(autoplay::planFor(*this, scene));
+}
+
+bool Autoplay::advertShowing() const {
+    auto* services = engine_->trySystem<platform::AdvertServices>();
+    auto* simulated = services ? services->simulated() : nullptr;
+    return simulated && simulated->showing() != platform::SimulatedAdverts::Showing::Nothing;
+}
+
+void Autoplay::fail(const std::string& what) const {
+    throw platform::ContentError("autoplay: scene " + std::to_string(scene_) + ": " + what);
+}
+
+void Autoplay::note(const std::string& text) const {
+    engine_->log().write("autoplay: " + text);
+}
+
+// ---------------------------------------------------------------- looking
+
+platform::Object* Autoplay::object(std::string_view name) const {
+    if (!name.empty() && name[0] == '#') return engine_->findWithTag(name.substr(1)).get();
+    if (platform::Object* o = engine_->find(name).get()) return o;
+    platform::Object* at = engine_->findPath(name).get();
+    return at && at->activeInHierarchy() ? at : nullptr;
+}
+
+Vec3 Autoplay::screenOf(Vec3 world) const {
+    return engine_->camera().worldToScreen(world);
+}
+
+Vec3 Autoplay::worldPointOf(const platform::Object& o) const {
+    if (const platform::Canvas* canvas = platform::Canvas::of(o)) {
+        Vec3 s = canvas->screenPosition(o);
+        return engine_->camera().screenToWorld({s.x, s.y, 0});
+    }
+    // A world object is pressed through its collider, which may sit off its origin.
+    if (const auto* box = o.tryGet<platform::Collider>())
+        return o.transform().worldMatrix().point(box->center);
+    return o.transform().position();
+}
+
+bool Autoplay::reachable(const platform::Object& o) const {
+    Vec3 s = screenOf(worldPointOf(o));
+    const platform::Camera& c = engine_->camera();
+    if (!(s.x >= kEdge && s.y >= kEdge && s.x <= float(c.screenWidth()) - kEdge &&
+          s.y <= float(c.screenHeight()) - kEdge))
+        return false;
+    return engine_->hitTest(s.x, s.y) == &o;
+}
+
+// ---------------------------------------------------------------- steps
+
+Play Autoplay::waitFor(std::string what, std::function<bool()> ready) {
+    const double start = engine().time();
+    while (!ready()) {
+        if (engine().time() - start > settings_.patience)
+            fail("waited " + std::to_string(int(settings_.patience)) + " s for " + what);
+        co_await autoplay::nextFrame();
+    }
+}
+
+Play Autoplay::waitSeconds(double seconds) {
+    for (long n = std::lround(seconds / platform::Engine::kFrameSeconds); n > 0; --n)
+        co_await autoplay::nextFrame();
+}
+
+Play Autoplay::waitPressable(std::string name) {
+    Vec3 lastAt{}, lastScale{};
+    int frames = 0;
+    auto standsStill = [&] {
+        platform::Object* o = object(name);
+        if (!o || !reachable(*o)) {
+            frames = 0;
+            return false;
+        }
+        Vec3 at = screenOf(worldPointOf(*o)), scale = o->transform().lossyScale();
+        bool put = platform::length(at - lastAt) <= kStillPixels &&
+                   platform::length(scale - lastScale) <= kStillScale;
+        frames = put ? frames + 1 : 0;
+        lastAt = at, lastScale = scale;
+        return frames >= kStillFrames;
+    };
+    co_await waitFor("\"" + name + "\" to stand still where a press reaches it", standsStill);
+}
+
+Play Autoplay::click(std::string name) {
+    co_await waitPressable(name);
+    co_await press(worldPointOf(*object(name)));
+    co_await release();
+}
+
+Play Autoplay::tap(Vec3 world) {
+    co_await press(world);
+    co_await release();
+}
+
+Play Autoplay::press(Vec3 world) {
+    Vec3 s = screenOf(world);
+    if (held_) {
+        held_ = false; // a press needs the pointer up first
+        co_await autoplay::nextFrame();
+    }
+    x_ = s.x, y_ = s.y, held_ = true;
+    co_await autoplay::nextFrame();
+}
+
+Play Autoplay::dragTo(Vec3 world, double seconds) {
+    Vec3 from{x_, y_, 0}, to = screenOf(world);
+    long n = std::max(1L, std::lround(seconds / platform::Engine::kFrameSeconds));
+    for (long i = 1; i <= n; ++i) {
+        Vec3 at = i == n ? to : platform::lerp(from, to, float(i) / float(n));
+        x_ = at.x, y_ = at.y, held_ = true;
+        co_await autoplay::nextFrame();
+    }
+}
+
+Play Autoplay::release() {
+    held_ = false;
+    co_await autoplay::nextFrame();
+}
+
+} // namespace game

@@ -1,0 +1,278 @@
+// OpenAL output: opening the device quietly, loading the synthesised clips into buffers, lending
+// sources to the platform's sound sources, and openAudio()'s silent fallback. A build without
+// OpenAL's headers gets only the fallback, so the game still builds and runs, silently.
+#include "backend/audio/OpenAlDevice.h"
+
+#if !__has_include(<AL/al.h>)
+
+namespace backend {
+
+std::unique_ptr<SoundDevice> openAudio(platform::Log& log, const std::string&) {
+    log.write("sound off: built without OpenAL; the game plays silently");
+    return std::make_unique<SilentSoundDevice>();
+}
+
+} // namespace backend
+
+#else
+
+#include "platform/SoundSynth.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#if __has_include(<unistd.h>) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <unistd.h>
+#define CUPCAKE_QUIET_STDERR 1
+#endif
+
+namespace backend {
+
+namespace {
+
+// While it lives, the C libraries under OpenAL cannot write to standard error: a machine with no
+// sound card would otherwise print a screenful about it, and openAudio() says it in one line.
+class QuietStandardError {
+  public:
+    QuietStandardError() {
+#ifdef CUPCAKE_QUIET_STDERR
+        std::fflush(stderr);
+        saved_ = dup(2);
+        int sink = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && sink >= 0) dup2(sink, 2);
+        if (sink >= 0) close(sink);
+#endif
+    }
+    ~QuietStandardError() {
+#ifdef CUPCAKE_QUIET_STDERR
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, 2);
+            close(saved_);
+        }
+#endif
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+std::string hex(int code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04X", unsigned(code));
+    return text;
+}
+
+} // namespace
+
+struct OpenAlDevice::Output {
+    struct Clip {
+        ALuint buffer = 0;
+        double seconds = 0;
+    };
+
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    std::unordered_map<std::string, Clip> clips;
+    std::map<int, ALuint> lent; // platform source -> OpenAL source
+    std::vector<ALuint> spare;
+    int made = 0;
+
+    ~Output() {
+        if (context) {
+            current();
+            for (auto& [source, voice] : lent)
+                alDeleteSources(1, &voice);
+            for (ALuint voice : spare)
+                alDeleteSources(1, &voice);
+            for (auto& [name, clip] : clips)
+                alDeleteBuffers(1, &clip.buffer);
+            alcMakeContextCurrent(nullptr);
+            alcDestroyContext(context);
+        }
+        if (device) alcCloseDevice(device);
+    }
+
+    // Several outputs may exist (tests); calls go to this one's context.
+    void current() const {
+        if (alcGetCurrentContext() != context) alcMakeContextCurrent(context);
+    }
+
+    ALuint find(int source) const {
+        auto it = lent.find(source);
+        return it == lent.end() ? 0 : it->second;
+    }
+
+    ALint stateOf(ALuint voice) const {
+        ALint state = AL_STOPPED;
+        alGetSourcei(voice, AL_SOURCE_STATE, &state);
+        return state;
+    }
+
+    // The source already lent to this platform source, or a spare one, or a new one; 0 when
+    // OpenAL has no more. Sources whose clip ran out are taken back first.
+    ALuint lend(int source) {
+        if (ALuint voice = find(source)) return voice;
+        for (auto it = lent.begin(); it != lent.end();) {
+            if (stateOf(it->second) == AL_STOPPED) {
+                spare.push_back(it->second);
+                it = lent.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        ALuint voice = 0;
+        if (!spare.empty()) {
+            voice = spare.back();
+            spare.pop_back();
+        } else {
+            alGetError();
+            alGenSources(1, &voice);
+            if (alGetError() != AL_NO_ERROR) return 0;
+            ++made;
+            alSourcei(voice, AL_SOURCE_RELATIVE, AL_TRUE);
+            alSource3f(voice, AL_POSITION, 0, 0, 0);
+        }
+        lent[source] = voice;
+        return voice;
+    }
+
+    void giveBack(int source) {
+        auto it = lent.find(source);
+        if (it == lent.end()) return;
+        alSourceStop(it->second);
+        spare.push_back(it->second);
+        lent.erase(it);
+    }
+};
+
+OpenAlDevice::OpenAlDevice(const std::string& deviceName) : out_(std::make_unique<Output>()) {
+    {
+        QuietStandardError quiet;
+        out_->device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+    }
+    if (!out_->device)
+        throw AudioError(deviceName.empty() ? "no audio output could be opened"
+                                            : "no audio output \"" + deviceName + "\"");
+    out_->context = alcCreateContext(out_->device, nullptr);
+    if (!out_->context)
+        throw AudioError("the audio output has no context (error " + hex(alcGetError(out_->device)) + ")");
+    alcMakeContextCurrent(out_->context);
+    alGetError();
+    for (const platform::SynthesisedSound& sound : platform::synthesiseAll()) {
+        Output::Clip clip{0, sound.seconds()};
+        alGenBuffers(1, &clip.buffer);
+        alBufferData(clip.buffer, AL_FORMAT_MONO16, sound.samples.data(),
+                     ALsizei(sound.samples.size() * sizeof(int16_t)), platform::kSoundRate);
+        if (ALenum error = alGetError(); error != AL_NO_ERROR) {
+            if (clip.buffer) alDeleteBuffers(1, &clip.buffer);
+            throw AudioError("sound \"" + sound.name + "\" could not be loaded (error " + hex(error) + ")");
+        }
+        out_->clips[sound.name] = clip;
+    }
+}
+
+OpenAlDevice::~OpenAlDevice() = default;
+
+void OpenAlDevice::play(int source, const std::string& clipName, double offset, bool loop, float volume) {
+    out_->current();
+    auto clip = out_->clips.find(clipName);
+    double at = std::max(0.0, offset);
+    if (clip != out_->clips.end() && loop) at = std::fmod(at, clip->second.seconds);
+    if (clip == out_->clips.end() || at >= clip->second.seconds) {
+        out_->giveBack(source);
+        return;
+    }
+    ALuint voice = out_->lend(source);
+    if (!voice) return;
+    alSourceRewind(voice); // a source takes a new buffer only when not playing
+    alSourcei(voice, AL_BUFFER, ALint(clip->second.buffer));
+    alSourcei(voice, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcef(voice, AL_GAIN, volume);
+    alSourcef(voice, AL_SEC_OFFSET, float(at));
+    alSourcePlay(voice);
+}
+
+void OpenAlDevice::pause(int source) {
+    out_->current();
+    if (ALuint voice = out_->find(source); voice && out_->stateOf(voice) == AL_PLAYING) alSourcePause(voice);
+}
+
+void OpenAlDevice::stop(int source) {
+    out_->current();
+    out_->giveBack(source);
+}
+
+void OpenAlDevice::setVolume(int source, float volume) {
+    out_->current();
+    if (ALuint voice = out_->find(source)) alSourcef(voice, AL_GAIN, volume);
+}
+
+void OpenAlDevice::setMuted(bool muted) {
+    out_->current();
+    muted_ = muted;
+    alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+}
+
+OpenAlDevice::State OpenAlDevice::state(int source) const {
+    out_->current();
+    ALuint voice = out_->find(source);
+    if (!voice) return State::Idle;
+    ALint state = out_->stateOf(voice);
+    return state == AL_PLAYING ? State::Playing : state == AL_PAUSED ? State::Paused : State::Idle;
+}
+
+double OpenAlDevice::offset(int source) const {
+    out_->current();
+    ALfloat seconds = 0;
+    if (ALuint voice = out_->find(source); voice && state(source) != State::Idle)
+        alGetSourcef(voice, AL_SEC_OFFSET, &seconds);
+    return seconds;
+}
+
+float OpenAlDevice::gain(int source) const {
+    out_->current();
+    ALfloat value = 0;
+    if (ALuint voice = out_->find(source); voice && state(source) != State::Idle)
+        alGetSourcef(voice, AL_GAIN, &value);
+    return value;
+}
+
+float OpenAlDevice::masterGain() const {
+    out_->current();
+    ALfloat value = 1;
+    alGetListenerf(AL_GAIN, &value);
+    return value;
+}
+
+int OpenAlDevice::voicesMade() const {
+    return out_->made;
+}
+
+std::string OpenAlDevice::outputName() const {
+    const ALCchar* name = alcGetString(out_->device, ALC_DEVICE_SPECIFIER);
+    return name ? name : "";
+}
+
+std::unique_ptr<SoundDevice> openAudio(platform::Log& log, const std::string& deviceName) {
+    try {
+        return std::make_unique<OpenAlDevice>(deviceName);
+    } catch (const std::exception& e) {
+        log.write(std::string("sound off: ") + e.what() + "; the game plays silently");
+    }
+    return std::make_unique<SilentSoundDevice>();
+}
+
+} // namespace backend
+
+#endif

@@ -1,0 +1,116 @@
+// The sound button's place, its taps and its picture. The picture is built from the draw list's
+// plain shapes (a disc, a rounded box, quads), sized from the button's radius.
+#include "backend/audio/SoundButton.h"
+
+#include "backend/audio/SoundDevice.h"
+#include "platform/Sound.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace backend {
+
+namespace {
+
+using platform::Color;
+using platform::render::DrawList;
+using platform::render::QuadCorners;
+using platform::render::RoundedBox;
+using platform::render::TextureRegion;
+
+constexpr Color kFace{1.0f, 0.97f, 0.9f, 0.92f};
+constexpr Color kFaceMuted{0.93f, 0.9f, 0.95f, 0.92f};
+constexpr Color kInk{0.36f, 0.29f, 0.55f, 1};
+constexpr Color kCross{0.95f, 0.45f, 0.45f, 1};
+constexpr TextureRegion kWhite{0.5f, 0.5f, 0.5f, 0.5f, platform::render::kWhiteTexture};
+
+// A bar from (x0, y0) to (x1, y1), `thick` wide, with round ends.
+void bar(DrawList& list, float x0, float y0, float x1, float y1, float thick, Color color) {
+    float dx = x1 - x0, dy = y1 - y0, length = std::hypot(dx, dy);
+    if (length <= 0) return;
+    float ux = dx / length, uy = dy / length; // along
+    float nx = -uy * thick / 2, ny = ux * thick / 2;
+    float ex = ux * thick / 2, ey = uy * thick / 2; // room for the round ends
+    QuadCorners c{{x0 - ex + nx, x1 + ex + nx, x1 + ex - nx, x0 - ex - nx},
+                  {y0 - ey + ny, y1 + ey + ny, y1 + ey - ny, y0 - ey - ny}};
+    list.quad(c, kWhite, color, RoundedBox{length / 2 + thick / 2, thick / 2, thick / 2});
+}
+
+} // namespace
+
+bool SoundButton::Circle::contains(float px, float py) const {
+    return std::hypot(px - x, py - y) <= radius;
+}
+
+SoundButton::Circle SoundButton::area() const {
+    float r = std::max(26.0f, float(std::min(width_, height_)) * 0.04f);
+    return {float(width_) - 1.5f * r, float(height_) - topInset_ - 1.4f * r, r};
+}
+
+void SoundButton::apply() {
+    if (auto* device = dynamic_cast<SoundDevice*>(&engine_.system<platform::Audio>().device()))
+        if (device->muted() != muted_) device->setMuted(muted_);
+}
+
+void SoundButton::toggle() {
+    muted_ = !muted_;
+    apply();
+}
+
+platform::Input SoundButton::update(const platform::Input& player, int screenWidth, int screenHeight,
+                                    float topInset) {
+    width_ = std::max(1, screenWidth);
+    height_ = std::max(1, screenHeight);
+    topInset_ = std::max(0.0f, topInset);
+    apply();
+    Circle button = area();
+    if (player.pressed && button.contains(player.x, player.y)) captured_ = true;
+    if (!captured_) {
+        pressedLook_ = false;
+        return player;
+    }
+    pressedLook_ = player.held && button.contains(player.x, player.y);
+    if (player.released || !player.held) {
+        captured_ = false;
+        pressedLook_ = false;
+        if (button.contains(player.x, player.y)) toggle();
+    }
+    platform::Input game = player;
+    game.held = game.pressed = game.released = false;
+    return game;
+}
+
+void SoundButton::draw(DrawList& list) const {
+    Circle c = area();
+    float r = c.radius * (pressedLook_ ? 0.9f : 1.0f);
+    list.rect(c.x - r, c.y - r, 2 * r, 2 * r, muted_ ? kFaceMuted : kFace, r);
+
+    // The speaker, a little left of centre: a box and its cone.
+    float u = 1.15f * r; // the picture's unit
+    float cx = c.x - 0.12f * u, cy = c.y;
+    list.rect(cx - 0.34f * u, cy - 0.15f * u, 0.2f * u, 0.3f * u, kInk, 0.05f * u);
+    QuadCorners cone{{cx - 0.16f * u, cx + 0.08f * u, cx + 0.08f * u, cx - 0.16f * u},
+                     {cy - 0.15f * u, cy - 0.36f * u, cy + 0.36f * u, cy + 0.15f * u}};
+    list.quad(cone, kWhite, kInk);
+
+    if (muted_) {
+        float x = cx + 0.38f * u, d = 0.15f * u;
+        bar(list, x - d, cy - d, x + d, cy + d, 0.1f * u, kCross);
+        bar(list, x - d, cy + d, x + d, cy - d, 0.1f * u, kCross);
+        return;
+    }
+    // Two waves: arcs of short bars round the cone's mouth.
+    for (float radius : {0.26f, 0.44f}) {
+        constexpr int kSteps = 10;
+        constexpr float kSpread = 0.85f; // radians either side
+        for (int k = 0; k < kSteps; ++k) {
+            float a0 = -kSpread + 2 * kSpread * float(k) / kSteps;
+            float a1 = -kSpread + 2 * kSpread * float(k + 1) / kSteps;
+            float ox = cx + 0.06f * u, rr = radius * u;
+            bar(list, ox + rr * std::cos(a0), cy + rr * std::sin(a0), ox + rr * std::cos(a1),
+                cy + rr * std::sin(a1), 0.08f * u, kInk);
+        }
+    }
+}
+
+} // namespace backend

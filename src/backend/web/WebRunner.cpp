@@ -1,0 +1,180 @@
+// The frame loop driven by the browser's display frames, the frame drawing (scene, then overlays),
+// the link opener and the marks the page's test reads (first frame drawn, run ended).
+#include "backend/web/WebRunner.h"
+
+#include "backend/web/WebCanvas.h"
+#include "backend/web/WebInput.h"
+#include "platform/App.h"
+#include "platform/Canvas.h"
+#include "platform/render/Overlays.h"
+#include "platform/render/SceneDrawing.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+EM_JS(void, cupcake_open_link, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener");
+});
+EM_JS(void, cupcake_show_cursor, (const char* canvas, int visible), {
+    var element = document.querySelector(UTF8ToString(canvas));
+    if (element) element.style.cursor = visible ? "" : "none";
+});
+// The page reads this: when the first picture was drawn (its loading cover then goes).
+EM_JS(void, cupcake_mark_first_frame, (), {
+    if (window.cupcakeFirstFrame === undefined) window.cupcakeFirstFrame = performance.now();
+    document.body.classList.add("running");
+});
+
+namespace backend {
+
+namespace {
+
+struct WebLoop {
+    platform::Engine& engine;
+    WebRun run;
+    WebCanvas canvas;
+    WebInput input;
+    platform::render::PlatformOverlays overlays;
+    platform::render::TextureStore textures;
+    platform::render::SceneDrawing scene{textures};
+    platform::render::DrawList list;
+    platform::Input scripted;
+    double owed = 0, last = 0; // seconds of game time the display owes, and when it was last asked
+    bool cursorVisible = true, drawn = false, ended = false;
+
+    WebLoop(platform::Engine& e, WebRun r)
+        : engine(e), run(std::move(r)), canvas(run.canvas),
+          overlays(e, run.input == nullptr, [this](const std::string& url) { openLink(url); }) {}
+
+    void openLink(const std::string& url) {
+        if (run.input) {
+            std::fprintf(stderr, "cupcake: link not opened in a scripted run: %s\n", url.c_str());
+            return;
+        }
+        if (platform::isWebLink(url)) cupcake_open_link(url.c_str());
+    }
+
+    void end(int status, const std::string& message) {
+        ended = true;
+        emscripten_cancel_main_loop();
+        std::fflush(stdout);
+        if (run.onEnd) run.onEnd(status, message);
+    }
+
+    // One engine frame; false when the run has ended.
+    bool step() {
+        platform::Input player;
+        if (run.input) {
+            try {
+                if (!run.input->nextFrame(engine, scripted)) {
+                    end(0, "");
+                    return false;
+                }
+            } catch (const platform::ContentError& e) {
+                end(2, e.what());
+                return false;
+            }
+            player = scripted;
+        } else {
+            player = input.frame();
+        }
+        platform::Input in = overlays.update(player, canvas.pixelWidth(), canvas.pixelHeight());
+        if (in.released) engine.app().setCursorVisible(true);
+        engine.tick(in);
+        if (!engine.fatalError().empty()) {
+            end(2, engine.fatalError());
+            return false;
+        }
+        input.keepBackGesture(!engine.app().quitRequested());
+        if (engine.app().quitRequested()) {
+            end(0, "");
+            return false;
+        }
+        return true;
+    }
+
+    void paint() {
+        scene.build(engine, list);
+        overlays.draw(list);
+        canvas.draw(list, textures, [this](const std::string& error) { engine.logError(error); });
+        if (!drawn) cupcake_mark_first_frame();
+        drawn = true;
+    }
+
+    void frame() {
+        if (ended) return;
+        // One engine frame a display frame; a display faster than 60 a second skips some, and a
+        // slow one never makes the game rush to catch up.
+        double now = emscripten_get_now() / 1000;
+        owed = std::min(owed + (now - last), platform::Engine::kFrameSeconds);
+        last = now;
+        if (drawn && owed < platform::Engine::kFrameSeconds * 0.75) return;
+        owed = 0;
+
+        canvas.fit();
+        engine.camera().setScreen(canvas.pixelWidth(), canvas.pixelHeight());
+        input.setSizes(canvas.cssWidth(), canvas.cssHeight(), canvas.pixelWidth(), canvas.pixelHeight());
+        // Held upright the game waits, still, under the page's picture asking to turn the phone;
+        // a scripted run does not wait.
+        if (!canvas.upright() || run.input) {
+            for (int i = 0; i < run.framesPerDisplayFrame; ++i)
+                if (!step()) break;
+        } else {
+            input.frame(); // touches on the turn-the-phone picture are not the game's
+        }
+        if (engine.app().cursorVisible() != cursorVisible) {
+            cursorVisible = engine.app().cursorVisible();
+            cupcake_show_cursor(run.canvas.c_str(), cursorVisible);
+        }
+        paint();
+    }
+};
+
+WebLoop* g_loop = nullptr; // the page's one loop, for the probe below
+
+} // namespace
+
+void startWeb(platform::Engine& engine, WebRun run) {
+    run.framesPerDisplayFrame = std::max(1, run.framesPerDisplayFrame);
+    // Lives as long as the page: the browser calls its frames after this returns.
+    auto* loop = new WebLoop(engine, std::move(run));
+    g_loop = loop;
+    loop->input.listen(loop->run.canvas.c_str());
+    loop->last = emscripten_get_now() / 1000;
+    std::fprintf(stderr, "cupcake: %s\n", loop->canvas.describe().c_str());
+    emscripten_set_main_loop_arg([](void* arg) { static_cast<WebLoop*>(arg)->frame(); }, loop, 0, 0);
+}
+
+} // namespace backend
+
+// For the page's tests: the scene number loaded now; -1 before the frame loop starts.
+extern "C" EMSCRIPTEN_KEEPALIVE int cupcake_scene() {
+    return backend::g_loop ? backend::g_loop->engine.sceneIndex() : -1;
+}
+
+// For the page's tests, which tap where the game shows things: the CSS pixel point (from the
+// canvas's top-left) of the named object's origin, as "X Y"; empty when no active object has that
+// name or path. The text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_locate(const char* name) {
+    static std::string text;
+    text.clear();
+    if (!backend::g_loop) return text.c_str();
+    backend::WebLoop& loop = *backend::g_loop;
+    platform::ObjectRef found = loop.engine.find(name);
+    if (!found) found = loop.engine.findPath(name);
+    if (!found || !found->activeInHierarchy()) return text.c_str();
+    platform::Object& o = *found;
+    platform::Vec3 p;
+    if (const platform::Canvas* c = platform::Canvas::of(o))
+        p = c->screenPosition(o);
+    else
+        p = loop.engine.camera().worldToScreen(o.transform().position());
+    double x = p.x * loop.canvas.cssWidth() / loop.canvas.pixelWidth();
+    double y = (loop.canvas.pixelHeight() - p.y) * loop.canvas.cssHeight() / loop.canvas.pixelHeight();
+    text = std::to_string(x) + " " + std::to_string(y);
+    return text.c_str();
+}

@@ -1,0 +1,173 @@
+// The game in a web page: the page address's parameters in place of the command line, the same
+// start-up as the desktop (components, settings, art, sound, the first scene) and the browser
+// backend. Like src/app/main.cpp it is the one file of its build that knows the platform, the game
+// and the backend at once.
+//
+// Parameters: ?autoplay=1  the built-in player plays the whole game
+//             ?scene=N     start in scene N (0 to 6)
+//             ?ads=ready|slow|fail|off
+//             ?speed=N     N engine frames per display frame (1 to 16; quick test runs)
+#include "autoplay/Autoplay.h"
+#include "backend/audio/SoundDevice.h"
+#include "backend/web/WebCanvas.h"
+#include "backend/web/WebRunner.h"
+#include "core/GameComponents.h"
+#include "platform/Ads.h"
+#include "platform/Dump.h"
+#include "platform/Errors.h"
+#include "platform/Registry.h"
+#include "platform/SceneFile.h"
+#include "platform/Sprite.h"
+
+#include <emscripten.h>
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The page's query string without the '?', as a new C string.
+EM_JS(char*, cupcake_query, (), {
+    var text = location.search.replace(/^\?/, "");
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+// The page reads the end of a run here: {status, message}.
+EM_JS(void, cupcake_mark_exit, (int status, const char* message), {
+    window.cupcakeExit = {status : status, message : UTF8ToString(message)};
+    document.body.classList.add("ended");
+});
+
+namespace {
+
+constexpr const char* kAssets = "/assets";
+
+struct Options {
+    bool autoplay = false;
+    int scene = 0;
+    int speed = 1;
+    platform::AdsMode ads = platform::AdsMode::Ready;
+};
+
+// A start that must stop with this one-line message.
+struct Stop {
+    std::string message;
+};
+
+template <class I> bool whole(std::string_view s, I& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// A query-string part with '+' and %XX decoded.
+std::string decoded(std::string_view s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned value = 0;
+        if (s[i] == '+') {
+            out += ' ';
+        } else if (s[i] == '%' && i + 2 < s.size() &&
+                   std::from_chars(s.data() + i + 1, s.data() + i + 3, value, 16).ptr == s.data() + i + 3) {
+            out += char(value);
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+Options parseQuery(std::string_view query) {
+    Options o;
+    while (!query.empty()) {
+        size_t amp = query.find('&');
+        std::string_view pair = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
+        if (pair.empty()) continue;
+        size_t eq = pair.find('=');
+        std::string key = decoded(pair.substr(0, eq));
+        std::string value = eq == std::string_view::npos ? "" : decoded(pair.substr(eq + 1));
+        auto bad = [&](const char* expected) {
+            return Stop{key + ": expected " + expected + ", got \"" + value + "\""};
+        };
+        if (key == "autoplay") {
+            if (value != "1" && value != "0" && !value.empty()) throw bad("1 or 0");
+            o.autoplay = value != "0";
+        } else if (key == "scene") {
+            if (!whole(value, o.scene) || o.scene < 0 || o.scene > 6) throw bad("a scene number 0 to 6");
+        } else if (key == "speed") {
+            if (!whole(value, o.speed) || o.speed < 1 || o.speed > 16) throw bad("frames per display frame 1 to 16");
+        } else if (key == "ads") {
+            auto mode = platform::parseAdsMode(value);
+            if (!mode) throw bad("ready, slow, fail or off");
+            o.ads = *mode;
+        } else {
+            throw Stop{"unknown page parameter \"" + key + "\""};
+        }
+    }
+    return o;
+}
+
+void registerEverything() {
+    platform::registerPlatformComponents();
+    game::registerGameComponents();
+    platform::setDumpSection("game",
+                             [](platform::Engine&, nlohmann::json& out) { game::dumpGameState(out); });
+}
+
+// What lives as long as the page.
+struct Game {
+    platform::Engine engine;
+    std::optional<game::Autoplay> autoplay;
+};
+
+void finish(int status, const std::string& message) {
+    if (status != 0) std::fprintf(stderr, "cupcake: %s\n", message.c_str());
+    cupcake_mark_exit(status, message.c_str());
+}
+
+void start(const Options& o) {
+    registerEverything();
+    auto* game = new Game; // never freed: the browser runs its frames after main returns
+    platform::Engine& engine = game->engine;
+    engine.log().setSink(stdout, false);
+    std::string settings = std::string(kAssets) + "/settings.json";
+    if (std::filesystem::exists(settings)) engine.app().loadSettings(settings);
+    engine.system<platform::SpriteCollection>().loadIndex(std::string(kAssets) + "/art/frames.json");
+    if (auto* ads = engine.trySystem<platform::AdvertServices>()) ads->useSimulated(o.ads);
+    engine.system<platform::Audio>().setDevice(backend::openAudio(engine.log()));
+    engine.setSceneSource(std::make_unique<platform::SceneFiles>(engine, kAssets));
+    engine.loadSceneNow(o.scene);
+
+    backend::WebRun run;
+    if (o.autoplay) run.input = &game->autoplay.emplace();
+    run.framesPerDisplayFrame = o.speed;
+    run.onEnd = finish;
+    try {
+        backend::startWeb(engine, std::move(run));
+    } catch (const backend::WebError& e) {
+        throw Stop{e.what()};
+    }
+}
+
+} // namespace
+
+int main() {
+    char* query = cupcake_query();
+    std::string text = query;
+    std::free(query);
+    try {
+        start(parseQuery(text));
+    } catch (const Stop& s) {
+        finish(2, s.message);
+    } catch (const platform::ContentError& e) {
+        finish(2, e.what());
+    }
+    return 0;
+}

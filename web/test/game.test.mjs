@@ -1,0 +1,151 @@
+// The web build in a real browser (Debian's chromium, headless, phone viewport with touch): the
+// built-in player plays the game through; real taps, clicks, the back gesture and Escape drive it;
+// an upright phone sees the turn-the-phone picture; bad page parameters stop with one clear line.
+// Screenshots and the measured figures go to build-web/screens/.
+import assert from "node:assert/strict";
+import { statSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+import {
+  errorLines,
+  firstFrame,
+  locate,
+  phonePage,
+  readLog,
+  screenshotPath,
+  serveSite,
+  site,
+  startBrowser,
+  waitScene,
+} from "./support.mjs";
+
+// Engine frames per display frame in the autoplay run: the game's fixed 1/60 s step either way,
+// only sooner.
+const SPEED = Number(process.env.CUPCAKE_WEB_SPEED ?? 4);
+const figures = {};
+
+let server, browser;
+before(async () => {
+  server = await serveSite();
+  browser = await startBrowser();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+  writeFileSync(screenshotPath("figures.json"), JSON.stringify(figures, null, 2) + "\n");
+  console.log(`web figures: ${JSON.stringify(figures)}`);
+});
+
+describe("the web build", () => {
+  test("fits the download budget: script, wasm and packed data under 4 MB", () => {
+    const sizes = Object.fromEntries(
+      ["cupcake.js", "cupcake.wasm", "cupcake.data"].map((f) => [f, statSync(join(site, f)).size]),
+    );
+    figures.bytes = { ...sizes, total: Object.values(sizes).reduce((a, b) => a + b, 0) };
+    assert.ok(figures.bytes.total < 4 * 1024 * 1024, `too big: ${JSON.stringify(figures.bytes)}`);
+  });
+
+  test("taps, clicks, the back gesture and Escape drive the game", async () => {
+    const page = await phonePage(browser);
+    await page.goto(server.url);
+    figures.firstFrameMs = Math.round(await firstFrame(page));
+    await waitScene(page, 0);
+    await page.screenshot({ path: screenshotPath("title.png") });
+
+    // A finger on the play button: the kitchen.
+    const play = await locate(page, "Play");
+    await page.touchscreen.tap(play.x, play.y);
+    await waitScene(page, 1);
+    await page.screenshot({ path: screenshotPath("kitchen-after-tap.png") });
+
+    // The browser's back gesture steps back a scene and the page stays.
+    await page.evaluate(() => history.back());
+    await waitScene(page, 0);
+    assert.equal(new URL(page.url()).pathname, "/");
+
+    // The mouse works as well, and Escape is the back key too.
+    const again = await locate(page, "Play");
+    await page.mouse.click(again.x, again.y);
+    await waitScene(page, 1);
+    await page.keyboard.press("Escape");
+    await waitScene(page, 0);
+
+    // A second finger while the first is down is not the pointer.
+    const cdp = await page.context().newCDPSession(page);
+    const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+    const far = { x: 20, y: 20, id: 1 };
+    const onPlay = { x: play.x, y: play.y, id: 2 };
+    await touch("touchStart", [far]);
+    await touch("touchStart", [far, onPlay]);
+    await touch("touchEnd", [far]);
+    await touch("touchEnd", []);
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => Module._cupcake_scene()), 0, "the second finger pressed Play");
+
+    const log = await readLog(page);
+    assert.deepEqual(errorLines(log), []);
+    await page.context().close();
+  });
+
+  test("asks to turn the phone while it is held upright, and waits", async () => {
+    const page = await phonePage(browser, { viewport: { width: 390, height: 844 } });
+    await page.goto(server.url);
+    await firstFrame(page);
+    assert.ok(await page.isVisible("#turn"), "no turn-the-phone picture on an upright phone");
+    await page.screenshot({ path: screenshotPath("upright.png") });
+    const play = await locate(page, "Play");
+    await page.touchscreen.tap(play.x, play.y);
+    await page.waitForTimeout(500);
+    assert.equal(await page.evaluate(() => Module._cupcake_scene()), 0, "the game took a tap while upright");
+
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForFunction(() => getComputedStyle(document.querySelector("#turn")).display === "none");
+    const turned = await locate(page, "Play");
+    await page.touchscreen.tap(turned.x, turned.y);
+    await waitScene(page, 1);
+    await page.context().close();
+  });
+
+  test("a bad page parameter stops with one line naming it", async () => {
+    const page = await phonePage(browser);
+    await page.goto(server.url + "?scene=9");
+    await page.waitForFunction(() => window.cupcakeExit);
+    const exit = await page.evaluate(() => window.cupcakeExit);
+    assert.deepEqual(exit, { status: 2, message: 'scene: expected a scene number 0 to 6, got "9"' });
+    assert.ok(await page.isVisible("#replay"));
+    await page.context().close();
+  });
+
+  test("the built-in player plays the game through, every scene logged, no error line", async () => {
+    const page = await phonePage(browser);
+    const started = Date.now();
+    await page.goto(`${server.url}?autoplay=1&speed=${SPEED}`);
+    await firstFrame(page);
+    // Follow the run: a screenshot as each scene comes in, until the page says the run ended.
+    const shot = new Set();
+    let exit;
+    for (;;) {
+      exit = await page.evaluate(() => window.cupcakeExit);
+      const scene = await page.evaluate(() => Module._cupcake_scene());
+      if (!shot.has(scene)) {
+        shot.add(scene);
+        await page.screenshot({ path: screenshotPath(`autoplay-scene-${scene}.png`) });
+      }
+      if (exit) break;
+      assert.ok(Date.now() - started < 150000, "the autoplay run took over 150 s");
+      await page.waitForTimeout(200);
+    }
+    await page.screenshot({ path: screenshotPath("autoplay-end.png") });
+    figures.autoplaySeconds = Math.round((Date.now() - started) / 100) / 10;
+    const log = await readLog(page);
+    writeFileSync(screenshotPath("autoplay.log"), log.map((l) => `${l.seconds.toFixed(3)} ${l.scene} ${l.text}`).join("\n") + "\n");
+    figures.gameSeconds = log.at(-1)?.seconds;
+    assert.deepEqual(exit, { status: 0, message: "" }, page.consoleLines.slice(-20).join("\n"));
+    assert.deepEqual(errorLines(log), []);
+    // Every scene entered in order, each one finished by the next one's start, and the last by "done".
+    const entered = log.filter((l) => /^autoplay: scene \d$/.test(l.text)).map((l) => Number(l.text.at(-1)));
+    assert.deepEqual(entered, [0, 1, 2, 3, 4, 5, 6]);
+    assert.equal(log.at(-1).text, "autoplay: done");
+    await page.context().close();
+  });
+});
