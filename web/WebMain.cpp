@@ -32,7 +32,7 @@
 
 // The page's query string without the '?', as a new C string.
 EM_JS(char*, cupcake_query, (), {
-    var text = location.search.replace(/^\?/, "");
+    var text = location.search.substring(1);
     var size = lengthBytesUTF8(text) + 1;
     var out = _malloc(size);
     stringToUTF8(text, out, size);

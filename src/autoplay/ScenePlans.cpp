@@ -46,20 +46,49 @@ Play leaveBy(Autoplay& p, std::string button) {
     co_await p.waitFor(quoted(button) + " to lead to the next scene", ready);
 }
 
-// Picks a draggable up where it stands and drags it to a point of its target area; tries again
-// when it was not taken.
-Play dragInto(Autoplay& p, std::string name, Vec3 target, double seconds = 0.5) {
+// A draggable and a point of its target area.
+struct Drop {
+    std::string name;
+    Vec3 target;
+};
+
+bool canPickUp(Autoplay& p, std::string_view name) {
+    const Object* o = p.object(name);
+    return enabled(o, "Drag") && grown(p, name) && p.reachable(*o);
+}
+
+// Picks a draggable up where it stands and drags it to its target; tries again when it was not taken.
+Play dragInto(Autoplay& p, Drop drop, double seconds = 0.5) {
     for (int attempt = 1;; ++attempt) {
-        auto ready = [&p, name] { return enabled(p.object(name), "Drag") && grown(p, name); };
-        co_await p.waitFor(quoted(name) + " to be there to pick up", ready);
-        co_await p.waitPressable(name);
-        co_await p.press(p.worldPointOf(*p.object(name)));
-        co_await p.dragTo(target, seconds);
+        auto ready = [&p, &drop] { return canPickUp(p, drop.name); };
+        co_await p.waitFor(quoted(drop.name) + " to be there to pick up", ready);
+        co_await p.waitPressable(drop.name);
+        co_await p.press(p.worldPointOf(*p.object(drop.name)));
+        co_await p.dragTo(drop.target, seconds);
         co_await p.release();
-        for (int i = 0; i < 30 && enabled(p.object(name), "Drag"); ++i)
+        for (int i = 0; i < 30 && enabled(p.object(drop.name), "Drag"); ++i)
             co_await nextFrame();
-        if (!enabled(p.object(name), "Drag")) co_return;
-        if (attempt == 3) p.fail(quoted(name) + " was not taken in three drags");
+        if (!enabled(p.object(drop.name), "Drag")) co_return;
+        if (attempt == 3) p.fail(quoted(drop.name) + " was not taken in three drags");
+    }
+}
+
+// Drags every one of them in, each as soon as it can be reached, the earlier in the list first
+// when several can: the game decides what comes within reach when.
+Play dragAllInto(Autoplay& p, std::vector<Drop> drops) {
+    while (!drops.empty()) {
+        auto next = drops.end();
+        auto someReady = [&] {
+            next = std::ranges::find_if(drops, [&](const Drop& d) { return canPickUp(p, d.name); });
+            return next != drops.end();
+        };
+        std::string names;
+        for (const Drop& d : drops)
+            names += (names.empty() ? "" : ", ") + quoted(d.name);
+        co_await p.waitFor("one of " + names + " to be there to pick up", someReady);
+        Drop drop = *next;
+        drops.erase(next);
+        co_await dragInto(p, drop);
     }
 }
 
@@ -89,16 +118,13 @@ Play stir(Autoplay& p) {
 }
 
 Play kitchen(Autoplay& p) {
-    // The right shelf first; the left one slides in once milk, baking powder and flour are in.
-    co_await dragInto(p, "Floor", {-0.5f, -0.6f});
-    co_await dragInto(p, "Milk", {0.4f, -0.4f});
-    co_await dragInto(p, "Baking", {-0.3f, -0.2f});
-    co_await dragInto(p, "Salt", {-0.6f, -0.5f});
-    co_await dragInto(p, "ButterP", {0.3f, -0.9f});
-    co_await dragInto(p, "Chene", {0.6f, -0.4f});
-    // The eggs grow in once flour, butter and salt are in; the second one is taken just above the rim.
-    co_await dragInto(p, "Egg", {-0.4f, -0.8f});
-    co_await dragInto(p, "Egg1", {0.6f, 0.1f});
+    // Each ingredient into the bowl as it comes within reach (a shelf slides in, the eggs grow);
+    // the second egg is taken in its band just above the rim.
+    std::vector<Drop> ingredients = {{"Floor", {-0.5f, -0.6f}},  {"Milk", {0.4f, -0.4f}},
+                                     {"Baking", {-0.3f, -0.2f}}, {"Salt", {-0.6f, -0.5f}},
+                                     {"ButterP", {0.3f, -0.9f}}, {"Chene", {0.6f, -0.4f}},
+                                     {"Egg", {-0.4f, -0.8f}},    {"Egg1", {0.6f, 0.1f}}};
+    co_await dragAllInto(p, ingredients);
     co_await stir(p);
     co_await leaveBy(p, "Button");
 }
@@ -132,7 +158,8 @@ Play moulds(Autoplay& p) {
 // ---------------------------------------------------------------- 3: oven
 
 Play oven(Autoplay& p) {
-    co_await dragInto(p, "#Tray", {-0.47f, 0.3f}, 0.6);
+    Drop tray{"#Tray", {-0.47f, 0.3f}};
+    co_await dragInto(p, tray, 0.6);
     auto ready = [&p] { return p.object("bgg") != nullptr; };
     co_await p.waitFor("the oven to close on the tray", ready);
     co_await p.click("BTSoi");

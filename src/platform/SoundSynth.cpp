@@ -25,18 +25,19 @@ constexpr int kBeatsPerBar = 4;
 constexpr double kBeat = 0.5;
 constexpr int64_t kMusicSamples = int64_t(kBars * kBeatsPerBar * kBeat * kSoundRate);
 
+// Lengths in samples, so they are exact: seconds are these over kSoundRate.
 constexpr std::array<SoundPlan, 11> kPlans{{
-    {"tick", 44100, true},
-    {"bell", 66150, false},
-    {"pop", 13230, false},
-    {"click", 6615, false},
-    {"crack", 17640, false},
-    {"munch", 22050, false},
-    {"pour", 66150, false},
-    {"stir", 88200, true},
-    {"whoosh", 26460, false},
-    {"sparkle", 52920, false},
-    {"music", kMusicSamples, true},
+    {"tick", 44100, true},          // 1 s: tick and tock
+    {"bell", 66150, false},         // 1.5 s
+    {"pop", 13230, false},          // 0.3 s
+    {"click", 6615, false},         // 0.15 s
+    {"crack", 17640, false},        // 0.4 s
+    {"munch", 22050, false},        // 0.5 s: two bites
+    {"pour", 66150, false},         // 1.5 s
+    {"stir", 88200, true},          // 2 s: two turns of the spoon
+    {"whoosh", 26460, false},       // 0.6 s
+    {"sparkle", 52920, false},      // 1.2 s
+    {"music", kMusicSamples, true}, // 16 s
 }};
 
 int64_t samplesOf(double seconds) {

@@ -193,8 +193,10 @@ bool evaluate(const Entry& e, Transform& t, double run) {
     if (e.axes == kAllAxes && (e.kind == Kind::Move || e.kind == Kind::Scale)) {
         auto s = static_cast<float>(p.plays + p.f);
         Vec3 along = e.from * (1 - s) + e.end * s;
-        if (e.kind == Kind::Move) t.setPosition(along);
-        else t.setLocalScale(along);
+        if (e.kind == Kind::Move)
+            t.setPosition(along);
+        else
+            t.setLocalScale(along);
     } else {
         apply(e, t, p.f, p.plays);
     }

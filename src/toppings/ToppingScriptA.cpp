@@ -54,7 +54,7 @@ const char* ToppingScriptA::landingPoint(int kind) const {
 }
 
 void ToppingScriptA::afterJump(int kind, platform::Object& copy) {
-    // -360 whole turns during the 1 s jump.
+    // Horns spin 360 whole turns backwards while they jump.
     if (kind == 1)
         platform::named::rotateBy(copy, {{"z", -360}, {"time", 1.0}, {"easetype", "easeInBounce"}});
 }

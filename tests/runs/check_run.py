@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Runs the game and checks its exit status, its error line and the dumps it wrote.
 
-usage: check_run.py --exit N [--error TEXT] [--dump FILE [--frame N]]... -- COMMAND...
+usage: check_run.py --exit N [--error TEXT] [--dump FILE [--frame N] [--scene N]]...
+                    [--clean-log FILE] -- COMMAND...
+--clean-log: the log file must exist and hold no "error:" line.
 """
 import json
 import subprocess
@@ -16,7 +18,7 @@ def fail(message):
     sys.exit(1)
 
 
-def check_dump(path, frame):
+def check_dump(path, frame, scene=None):
     try:
         with open(path) as f:
             dump = json.load(f)
@@ -26,6 +28,8 @@ def check_dump(path, frame):
         fail(f"{path}: top-level keys {sorted(dump) if isinstance(dump, dict) else dump!r}")
     if frame is not None and dump["frame"] != frame:
         fail(f"{path}: frame {dump['frame']}, expected {frame}")
+    if scene is not None and dump["scene"] != scene:
+        fail(f"{path}: scene {dump['scene']}, expected {scene}")
     if set(dump["app"]) != {"quit", "opened", "cursorVisible"}:
         fail(f"{path}: app keys {sorted(dump['app'])}")
     if not dump["objects"]:
@@ -44,7 +48,7 @@ def check_dump(path, frame):
 def main(argv):
     split = argv.index("--")
     options, command = argv[:split], argv[split + 1:]
-    expected_exit, error, dumps = 0, None, []
+    expected_exit, error, dumps, clean_logs = 0, None, [], []
     i = 0
     while i < len(options):
         if options[i] == "--exit":
@@ -52,9 +56,13 @@ def main(argv):
         elif options[i] == "--error":
             error = options[i + 1]
         elif options[i] == "--dump":
-            dumps.append([options[i + 1], None])
+            dumps.append([options[i + 1], None, None])
         elif options[i] == "--frame":
             dumps[-1][1] = int(options[i + 1])
+        elif options[i] == "--scene":
+            dumps[-1][2] = int(options[i + 1])
+        elif options[i] == "--clean-log":
+            clean_logs.append(options[i + 1])
         else:
             fail(f"unknown option {options[i]}")
         i += 2
@@ -65,8 +73,16 @@ def main(argv):
         lines = run.stderr.splitlines()
         if len(lines) != 1 or error not in lines[0]:
             fail(f"expected one error line with {error!r}, got {run.stderr!r}")
-    for path, frame in dumps:
-        check_dump(path, frame)
+    for path, frame, scene in dumps:
+        check_dump(path, frame, scene)
+    for path in clean_logs:
+        try:
+            with open(path) as f:
+                errors = [line.rstrip() for line in f if " error:" in line]
+        except OSError as e:
+            fail(f"{path}: cannot read the log: {e}")
+        if errors:
+            fail(f"{path}: {len(errors)} error lines, the first: {errors[0]}")
 
 
 if __name__ == "__main__":

@@ -57,7 +57,7 @@ TEST_F(OvenScene, StartsOpenWaitingForTheTrayWithTheHintShownAtHalfASecond) {
     EXPECT_EQ(scale("Bar").x, 0);
     EXPECT_EQ(scale("Button"), Vec3(0, 0, 0));
     EXPECT_FALSE(buttonOn("Btn"));
-    EXPECT_TRUE(buttonOn("BTSoi"));
+    EXPECT_FALSE(buttonOn("BTSoi")) << "the knob is pressed through \"Btn\", which wakes with the tray";
     EXPECT_EQ(find("Mould")->tag(), "Tray");
     Vec3 tray = find("Mould")->get<platform::Collider>().size;
     EXPECT_GE(tray.x, 1.2f);
@@ -145,6 +145,18 @@ TEST_F(OvenScene, TheKnobWorksOnce) {
     EXPECT_EQ(played("tick"), 1);
     EXPECT_NEAR(angles("BTSoi").z, -270, 1e-3f);
     EXPECT_EQ(scale("Button"), Vec3(1, 1, 1));
+}
+
+TEST_F(OvenScene, TheKnobDoesNothingBeforeTheTrayIsIn) {
+    runUntil(1);
+    press(position("BTSoi"));
+    release();
+    runUntil(5);
+    EXPECT_EQ(played("tick"), 0);
+    EXPECT_EQ(angles("BTSoi"), Vec3(0, 0, 0));
+    trayIn();
+    turnKnob();
+    EXPECT_EQ(played("tick"), 1);
 }
 
 TEST_F(OvenScene, TheOvenButtonWakesWithTheLandingAndSwitchesItselfOff) {

@@ -679,10 +679,10 @@ for _i in range(5):
 
 
 def dollop(i):
+    # no dark outline: stamps laid one over another merge into one smooth trail of cream
     c = CREAMS[i]
-    return (path(blob_path(37.5, 37.5, 31, 31, 6, 0.1, 0.3), c, line_of(c), 4)
-            + path(blob_path(37.5, 36, 18, 18, 5, 0.1), light(c, 0.35), line_of(c), 3)
-            + circle(37.5, 35, 6, light(c, 0.7), None, 0))
+    return (circle(37.5, 39, 33, shade(c, 0.12), None, 0) + circle(37.5, 36.5, 32, c, None, 0)
+            + circle(37.5, 34, 20, light(c, 0.3), None, 0) + shine(30, 26, 9, 5, -25, 0.8))
 
 
 for _i in range(1, 5):
@@ -887,16 +887,18 @@ def arrow_right(cx, cy, s):
 
 
 def replay_icon(cx, cy, s, sw):
-    """A circular arrow going round anticlockwise, its head at the top left."""
-    r = s * 0.78
-    a0, a1 = math.radians(200), math.radians(-120)
-    x0, y0 = cx + r * math.cos(a0), cy - r * math.sin(a0)
-    x1, y1 = cx + r * math.cos(a1), cy - r * math.sin(a1)
-    arc = "M%s %s A%s %s 0 1 0 %s %s" % (f(x1), f(y1), f(r), f(r), f(x0), f(y0))
-    hx, hy = x0, y0
-    head = poly([(hx - s * 0.42, hy + s * 0.05), (hx + s * 0.38, hy - s * 0.12), (hx - s * 0.05, hy - s * 0.62)],
-                "#ffffff", PLUM, sw * 0.45)
-    return path(arc, "none", PLUM, sw * 1.55) + path(arc, "none", "#ffffff", sw) + head
+    """A circular arrow going round clockwise, its head at the top left pointing on."""
+    r = s * 0.72
+    t0, t1 = math.radians(-40), math.radians(-140)
+    x0, y0 = cx + r * math.cos(t0), cy + r * math.sin(t0)
+    x1, y1 = cx + r * math.cos(t1), cy + r * math.sin(t1)
+    arc = "M%s %s A%s %s 0 1 1 %s %s" % (f(x0), f(y0), f(r), f(r), f(x1), f(y1))
+    tx, ty = -math.sin(t1), math.cos(t1)  # direction of travel at the end
+    nx, ny = math.cos(t1), math.sin(t1)
+    L, W = s * 0.42, s * 0.38
+    head = poly([(x1 + tx * L, y1 + ty * L), (x1 + nx * W, y1 + ny * W), (x1 - nx * W, y1 - ny * W)],
+                "#ffffff", PLUM, sw * 0.4)
+    return path(arc, "none", PLUM, sw * 1.5) + path(arc, "none", "#ffffff", sw) + head
 
 
 def house_path(cx, cy, s):
@@ -997,11 +999,11 @@ def btn_finish():
 
 @frame("Btn-EatAgain", 400, 400, CANVAS_PPU)
 def btn_eat_again():
-    body = group([cupcake(0)], "translate(115 120) scale(0.5)")
-    crm = group([cream(1)], "translate(102 62) scale(0.5)")
-    ring = ('<path d="M330 230 A135 135 0 1 1 300 110" fill="none" stroke="#ffffff" stroke-width="22" stroke-linecap="round"/>')
-    head = poly([(272, 70), (336, 92), (290, 140)], "#ffffff", PLUM, 5)
-    return button_disc(200, 200, 190, PAL["lilac"]) + ring + head + body + crm
+    # a whole cupcake again: the cupcake with a small replay badge
+    body = group([cupcake(0)], "translate(98 150) scale(0.6)")
+    crm = group([cream(1)], "translate(84 78) scale(0.6)")
+    badge = button_disc(300, 300, 78, PAL["gold"]) + replay_icon(302, 304, 44, 14)
+    return button_disc(200, 200, 190, PAL["lilac"]) + body + crm + badge
 
 
 def kind_button(fill, inner):
@@ -1090,8 +1092,8 @@ def title():
 
 @frame("Text-Yummy", 900, 200, CANVAS_PPU)
 def text_yummy():
-    return (text(454, 158, 170, "Yummy!", shade(PAL["rose"], 0.45), shade(PAL["rose"], 0.45), 30)
-            + text(450, 150, 170, "Yummy!", PAL["rose"], "#ffffff", 26)
+    return (text(454, 166, 150, "Yummy!", shade(PAL["rose"], 0.45), shade(PAL["rose"], 0.45), 28)
+            + text(450, 160, 150, "Yummy!", PAL["rose"], "#ffffff", 24)
             + soft_star(60, 70, 34, PAL["yellow"], 5) + soft_star(840, 60, 30, PAL["mint"], 5))
 
 
@@ -1149,17 +1151,18 @@ def kitchen_bg():
     # counter top lies at world y -3.2 (800 units from the top)
     out = [rect(0, 0, w, h, 0, "#fdf3e7", None, 0), wall_tiles(w, h, 0, 820, "#d8f1ea", 100)]
     # window with sky and curtains in the middle, behind the bowl; the egg box stands on a shelf above it
-    wx, wy, ww, wh = 800, 310, 560, 310
+    wx, wy, ww, wh = 820, 306, 520, 210
     out.append(rect(wx, wy, ww, wh, 40, "#bfe6ff", "#ffffff", 22))
     out.append(clouds([(wx + 150, wy + 90, 80, 30, 0.95), (wx + 420, wy + 170, 90, 34, 0.9)]))
     out.append(circle(wx + 440, wy + 80, 42, "#fff0a0", None, 0))
     out.append(rect(wx, wy, ww, wh, 40, "none", line_of("#d8f1ea"), 6))
     out.append(line(wx + ww / 2, wy + 10, wx + ww / 2, wy + wh - 10, "#ffffff", 14))
-    for x0, s_ in ((wx - 40, 1), (wx + ww + 40, -1)):
+    for x0, s_ in ((wx - 50, 1), (wx + ww + 50, -1)):
         out.append(path("M%d %d H%d Q%d %d %d %d H%d Q%d %d %d %d Z"
-                        % (x0, wy - 20, x0 + s_ * 110, x0 + s_ * 55, wy + 150, x0 + s_ * 85, wy + wh + 30, x0,
+                        % (x0, wy - 20, x0 + s_ * 100, x0 + s_ * 50, wy + 110, x0 + s_ * 80, wy + wh + 10, x0,
                            x0 - s_ * 20, wy + 140, x0, wy - 20), PAL["pink"], "auto", 6))
     out.append(rect(700, 246, 760, 30, 15, PAL["wood"], "auto", 6))
+    out.append(rect(wx - 30, wy + wh - 6, ww + 60, 26, 13, "#ffffff", line_of("#d8f1ea"), 6))
     out.append(counter(w, 820, 180, "#f7c6b8"))
     # hanging utensils at the far sides
     for x in (140, 2020):

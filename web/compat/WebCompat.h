@@ -1,6 +1,6 @@
 // What the web build's C++ library (an older libc++) lacks and the shared code uses: floating-point
-// to_chars / from_chars and std::ranges::sort. Force-included into every web source; the desktop
-// build never sees it. Each piece drops out once the library has its own.
+// to_chars / from_chars and the common std::ranges algorithms. Force-included into every web
+// source; the desktop build never sees it. Each piece drops out once the library has its own.
 #pragma once
 
 #include <version>
@@ -54,9 +54,39 @@ template <class F> from_chars_result parse(const char* first, const char* last, 
     return {stop, errc()};
 }
 
-struct RangesSort {
-    template <class R, class Compare = less<>> void operator()(R&& range, Compare compare = {}) const {
-        std::sort(std::begin(range), std::end(range), compare);
+// The common range algorithms, with projections, as calls of the iterator ones.
+template <class F, class P> auto projected(F& f, P& p) {
+    return [&](auto&&... x) -> decltype(auto) { return std::invoke(f, std::invoke(p, x)...); };
+}
+struct Identity {
+    template <class T> T&& operator()(T&& t) const noexcept { return static_cast<T&&>(t); }
+};
+#define CUPCAKE_RANGES_BY_FUNCTION(name, default_function)                                              \
+    struct name##_fn {                                                                                \
+        template <class R, class F = default_function, class P = Identity>                             \
+        decltype(auto) operator()(R&& r, F f = {}, P p = {}) const {                                   \
+            return std::name(std::begin(r), std::end(r), projected(f, p));                             \
+        }                                                                                              \
+    };
+CUPCAKE_RANGES_BY_FUNCTION(sort, less<>)
+CUPCAKE_RANGES_BY_FUNCTION(stable_sort, less<>)
+CUPCAKE_RANGES_BY_FUNCTION(min_element, less<>)
+CUPCAKE_RANGES_BY_FUNCTION(max_element, less<>)
+CUPCAKE_RANGES_BY_FUNCTION(find_if, Identity)
+CUPCAKE_RANGES_BY_FUNCTION(find_if_not, Identity)
+CUPCAKE_RANGES_BY_FUNCTION(any_of, Identity)
+CUPCAKE_RANGES_BY_FUNCTION(all_of, Identity)
+CUPCAKE_RANGES_BY_FUNCTION(none_of, Identity)
+CUPCAKE_RANGES_BY_FUNCTION(count_if, Identity)
+#undef CUPCAKE_RANGES_BY_FUNCTION
+struct find_fn {
+    template <class R, class T, class P = Identity> auto operator()(R&& r, const T& value, P p = {}) const {
+        return std::find_if(std::begin(r), std::end(r), [&](auto&& x) { return std::invoke(p, x) == value; });
+    }
+};
+struct count_fn {
+    template <class R, class T, class P = Identity> auto operator()(R&& r, const T& value, P p = {}) const {
+        return std::count_if(std::begin(r), std::end(r), [&](auto&& x) { return std::invoke(p, x) == value; });
     }
 };
 
@@ -78,7 +108,18 @@ inline from_chars_result from_chars(const char* first, const char* last, float& 
 }
 
 namespace ranges {
-inline constexpr cupcake_compat::RangesSort sort{};
+inline constexpr cupcake_compat::sort_fn sort{};
+inline constexpr cupcake_compat::stable_sort_fn stable_sort{};
+inline constexpr cupcake_compat::min_element_fn min_element{};
+inline constexpr cupcake_compat::max_element_fn max_element{};
+inline constexpr cupcake_compat::find_fn find{};
+inline constexpr cupcake_compat::find_if_fn find_if{};
+inline constexpr cupcake_compat::find_if_not_fn find_if_not{};
+inline constexpr cupcake_compat::any_of_fn any_of{};
+inline constexpr cupcake_compat::all_of_fn all_of{};
+inline constexpr cupcake_compat::none_of_fn none_of{};
+inline constexpr cupcake_compat::count_fn count{};
+inline constexpr cupcake_compat::count_if_fn count_if{};
 } // namespace ranges
 
 } // namespace std

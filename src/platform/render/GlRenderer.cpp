@@ -141,6 +141,7 @@ struct GlRenderer::Gl {
     void(CUPCAKE_GL_CALL* DrawElements)(GLenum, GLsizei, GLenum, const void*);
     void(CUPCAKE_GL_CALL* ReadPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
     void(CUPCAKE_GL_CALL* GetIntegerv)(GLenum, GLint*);
+    void(CUPCAKE_GL_CALL* Flush)();
     // Framebuffer objects, for the cached picture; all null when the context lacks them.
     void(CUPCAKE_GL_CALL* GenFramebuffers)(GLsizei, GLuint*);
     void(CUPCAKE_GL_CALL* DeleteFramebuffers)(GLsizei, const GLuint*);
@@ -196,6 +197,7 @@ struct GlRenderer::Gl {
         get(DrawElements, "glDrawElements");
         get(ReadPixels, "glReadPixels");
         get(GetIntegerv, "glGetIntegerv");
+        get(Flush, "glFlush");
         bool required = ok;
         get(GenFramebuffers, "glGenFramebuffers");
         get(DeleteFramebuffers, "glDeleteFramebuffers");
@@ -476,6 +478,10 @@ unsigned GlRenderer::textureName(int id, TextureStore& store,
         gl.TexParameteri(kTexture2d, p, GLint(kClampToEdge));
     textures_[size_t(id)] = name;
     return name;
+}
+
+void GlRenderer::flush() {
+    if (gl_) gl_->Flush();
 }
 
 std::vector<uint8_t> GlRenderer::readPixels(int width, int height) {

@@ -41,6 +41,8 @@ class GlRenderer {
         caching_ = on;
         if (!on) cached_ = 0;
     }
+    // Sends the drawing on its way (offscreen surfaces have no swap that would).
+    void flush();
     // The framebuffer's pixels as RGBA rows from the top, opaque.
     std::vector<uint8_t> readPixels(int width, int height);
 
