@@ -4,6 +4,7 @@
 
 #include "autoplay/ScenePlans.h"
 #include "platform/Ads.h"
+#include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Physics.h"
 #include "platform/SimulatedAds.h"
@@ -126,12 +127,13 @@ Play Autoplay::waitSeconds(double seconds) {
         co_await autoplay::nextFrame();
 }
 
-Play Autoplay::waitPressable(std::string name) {
+Play Autoplay::waitStill(std::string name, std::string what,
+                         std::function<bool(const platform::Object&)> pressable) {
     Vec3 lastAt{}, lastScale{};
     int frames = 0;
     auto standsStill = [&] {
         platform::Object* o = object(name);
-        if (!o || !reachable(*o)) {
+        if (!o || !pressable(*o)) {
             frames = 0;
             return false;
         }
@@ -142,11 +144,28 @@ Play Autoplay::waitPressable(std::string name) {
         lastAt = at, lastScale = scale;
         return frames >= kStillFrames;
     };
-    co_await waitFor("\"" + name + "\" to stand still where a press reaches it", standsStill);
+    co_await waitFor(what, standsStill);
+}
+
+Play Autoplay::waitPressable(std::string name) {
+    auto reaches = [this](const platform::Object& o) { return reachable(o); };
+    co_await waitStill(name, "\"" + name + "\" to stand still where a press reaches it", reaches);
 }
 
 Play Autoplay::click(std::string name) {
     co_await waitPressable(name);
+    co_await press(worldPointOf(*object(name)));
+    co_await release();
+}
+
+Play Autoplay::clickOver(std::string name) {
+    auto buttonThere = [this](const platform::Object& o) {
+        Vec3 s = screenOf(worldPointOf(o));
+        const platform::Object* hit = engine_->hitTest(s.x, s.y);
+        const auto* button = hit ? hit->tryGet<platform::Button>() : nullptr;
+        return button && button->enabled();
+    };
+    co_await waitStill(name, "a button to take presses on \"" + name + "\"", buttonThere);
     co_await press(worldPointOf(*object(name)));
     co_await release();
 }

@@ -39,6 +39,9 @@ class Autoplay : public platform::InputSource {
     autoplay::Play waitPressable(std::string name);
     // Presses and releases on the named object once it can be pressed (buttons fire on release).
     autoplay::Play click(std::string name);
+    // Presses and releases where the named object stands, once whatever a press there reaches is an
+    // enabled button (the object itself or one laid over it).
+    autoplay::Play clickOver(std::string name);
     // Pressed and released at a world point of the main camera.
     autoplay::Play tap(platform::Vec3 world);
     // The pointer goes down at a world point, moves there in a straight line over some seconds
@@ -60,6 +63,9 @@ class Autoplay : public platform::InputSource {
 
   private:
     platform::Vec3 screenOf(platform::Vec3 world) const;
+    // Waits until the named object stays put for a few frames while `pressable` holds for it.
+    autoplay::Play waitStill(std::string name, std::string what,
+                             std::function<bool(const platform::Object&)> pressable);
     void enter(int scene);
     bool advertShowing() const;
 

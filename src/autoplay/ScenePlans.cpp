@@ -162,7 +162,8 @@ Play oven(Autoplay& p) {
     co_await dragInto(p, tray, 0.6);
     auto ready = [&p] { return p.object("bgg") != nullptr; };
     co_await p.waitFor("the oven to close on the tray", ready);
-    co_await p.click("BTSoi");
+    // The timer knob, or the button laid over it.
+    co_await p.clickOver("BTSoi");
     co_await leaveBy(p, "Button");
 }
 

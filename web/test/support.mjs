@@ -10,7 +10,8 @@ import { chromium } from "playwright-core";
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const root = resolve(here, "../..");
-export const site = join(root, "build-web/site");
+// The folder under test: the web build, or another copy of it (CUPCAKE_WEB_SITE).
+export const site = resolve(process.env.CUPCAKE_WEB_SITE ?? join(root, "build-web/site"));
 export const screens = join(root, "build-web/screens");
 
 // A landscape phone: CSS pixels, density 2, touch.
