@@ -1,6 +1,7 @@
 // The game's command line: reads the arguments, registers the components, loads the settings and
 // the first scene, and runs the chosen backend with the chosen input. The only file that knows
 // the platform, the game and the backends at once.
+#include "autoplay/Autoplay.h"
 #include "backend/headless/HeadlessRunner.h"
 #ifdef CUPCAKE_WINDOW
 #include "backend/sdl/GlWindow.h"
@@ -157,7 +158,8 @@ int run(const Options& o) {
                        [&screenshot](platform::Engine& engine, const std::string& file) {
                            if (screenshot) screenshot(engine, file);
                        });
-    if (o.autoplay) throw Stop{"autoplay not available"};
+    std::optional<game::Autoplay> autoplay;
+    if (o.autoplay) autoplay.emplace();
 
     platform::Engine engine;
     if (o.log.empty()) {
@@ -179,7 +181,10 @@ int run(const Options& o) {
 
     std::string failure;
     try {
-        runFrames(engine, o, script ? &*script : nullptr, screenshot);
+        platform::InputSource* input = nullptr;
+        if (script) input = &*script;
+        if (autoplay) input = &*autoplay;
+        runFrames(engine, o, input, screenshot);
     } catch (const platform::ContentError& e) {
         failure = e.what();
     }

@@ -38,7 +38,7 @@ class RandomPlayer : public platform::InputSource {
     platform::Vec3 target(platform::Engine& engine);
     double uniform() { return double(rng_() >> 11) * 0x1.0p-53; }
     double between(double a, double b) { return a + (b - a) * uniform(); }
-    long frames(double seconds) { return std::max(1L, std::lround(seconds * 60)); }
+    static long frames(double seconds);
     void remember(platform::Engine& engine, std::string what);
 
     Settings settings_;

@@ -51,11 +51,20 @@ describe("the web build", () => {
     figures.firstFrameMs = Math.round(await firstFrame(page));
     await waitScene(page, 0);
     await page.screenshot({ path: screenshotPath("title.png") });
+    // Engine frames a second at the game's own pace, for the record (the display sets it).
+    const [frames0, time0] = await page.evaluate(() => [Module._cupcake_frames(), performance.now()]);
+    await page.waitForTimeout(2000);
+    const [frames1, time1] = await page.evaluate(() => [Module._cupcake_frames(), performance.now()]);
+    figures.framesPerSecond = Math.round(((frames1 - frames0) / (time1 - time0)) * 10000) / 10;
+
+    // The browser keeps sound off until the first touch.
+    assert.deepEqual(await page.evaluate(() => window.cupcakeAudio.map((c) => c.state)), ["suspended"]);
 
     // A finger on the play button: the kitchen.
     const play = await locate(page, "Play");
     await page.touchscreen.tap(play.x, play.y);
     await waitScene(page, 1);
+    await page.waitForFunction(() => window.cupcakeAudio.every((c) => c.state === "running"));
     await page.screenshot({ path: screenshotPath("kitchen-after-tap.png") });
 
     // The browser's back gesture steps back a scene and the page stays.
@@ -81,6 +90,12 @@ describe("the web build", () => {
     await touch("touchEnd", []);
     await page.waitForTimeout(300);
     assert.equal(await page.evaluate(() => Module._cupcake_scene()), 0, "the second finger pressed Play");
+
+    // Back on the title, the back key ends the game: the page offers to play again.
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => window.cupcakeExit);
+    assert.deepEqual(await page.evaluate(() => window.cupcakeExit), { status: 0, message: "" });
+    assert.ok(await page.isVisible("#replay"));
 
     const log = await readLog(page);
     assert.deepEqual(errorLines(log), []);

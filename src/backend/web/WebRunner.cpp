@@ -151,9 +151,13 @@ void startWeb(platform::Engine& engine, WebRun run) {
 
 } // namespace backend
 
-// For the page's tests: the scene number loaded now; -1 before the frame loop starts.
+// For the page's tests: the scene number loaded now, and the engine frames run so far; -1 before
+// the frame loop starts.
 extern "C" EMSCRIPTEN_KEEPALIVE int cupcake_scene() {
     return backend::g_loop ? backend::g_loop->engine.sceneIndex() : -1;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double cupcake_frames() {
+    return backend::g_loop ? double(backend::g_loop->engine.frame()) : -1;
 }
 
 // For the page's tests, which tap where the game shows things: the CSS pixel point (from the

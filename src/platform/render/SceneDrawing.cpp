@@ -15,6 +15,7 @@ namespace platform::render {
 namespace {
 
 constexpr float kPlaceholderRadius = 0.35f; // corner radius of a placeholder, of its shorter half side
+constexpr float kLargestRadius = 28;        // pixels: big boxes keep friendly, not bulging, corners
 
 // Hue from the name, soft saturation and high brightness: friendly pastel boxes.
 Color fromHsv(float h, float s, float v) {
@@ -197,7 +198,7 @@ void SceneDrawing::emit(const Item& item, DrawList& list, Engine& engine) {
         }
     }
     Color fill = times(placeholderColor(s.frame()), s.color);
-    float radius = std::min(item.halfWidth, item.halfHeight) * kPlaceholderRadius;
+    float radius = std::min(std::min(item.halfWidth, item.halfHeight) * kPlaceholderRadius, kLargestRadius);
     list.quad(item.corners, {0.5f, 0.5f, 0.5f, 0.5f, kWhiteTexture}, fill,
               {item.halfWidth, item.halfHeight, radius});
     // Labels for the few big boxes of a frame, not for a thousand stamps.
