@@ -31,10 +31,9 @@ bool expected(int scene, std::string_view line) {
     return false;
 }
 
-std::string frameText(const Engine& engine) {
+std::string frameText(const Engine& engine, int scene) {
     char text[64];
-    std::snprintf(text, sizeof text, "frame %llu scene %d", static_cast<unsigned long long>(engine.frame()),
-                  engine.sceneIndex());
+    std::snprintf(text, sizeof text, "frame %llu (scene %d)", static_cast<unsigned long long>(engine.frame()), scene);
     return text;
 }
 
@@ -188,7 +187,8 @@ std::optional<Violation> Invariants::objects(Engine& engine, const std::string& 
 
 std::optional<Violation> Invariants::afterFrame(Engine& engine) {
     ++frames_;
-    std::string where = frameText(engine);
+    scenesSeen_.insert(scene_);
+    std::string where = frameText(engine, scene_);
     State now = read();
     logLines(engine, where);
     if (auto v = rules(state_, now, scene_, fresh_, where)) return v;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -57,6 +58,8 @@ class Invariants {
     const std::map<std::string, Seen>& errors() const { return errors_; }
     const std::map<std::string, Seen>& expectedErrors() const { return expected_; }
     long framesChecked() const { return frames_; }
+    // Scene numbers that frames ran in.
+    const std::set<int>& scenesSeen() const { return scenesSeen_; }
     long handlesChecked() const { return handlesChecked_; }
     long lookupsChecked() const { return lookupsChecked_; }
 
@@ -86,6 +89,7 @@ class Invariants {
     std::unordered_set<const platform::Object*> known_;
     std::unordered_set<std::string> goneNames_; // names of objects that went, looked up once more
     std::map<std::string, Seen> errors_, expected_;
+    std::set<int> scenesSeen_;
     long frames_ = 0, handlesChecked_ = 0, lookupsChecked_ = 0;
 };
 

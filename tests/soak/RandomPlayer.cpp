@@ -41,6 +41,11 @@ const std::vector<Move>& movesOf(int scene) {
     return scene >= 0 && scene < int(table.size()) ? table[size_t(scene)] : none;
 }
 
+Vec3 onScreen(const Engine& engine, Vec3 p) {
+    float w = float(engine.camera().screenWidth()), h = float(engine.camera().screenHeight());
+    return {std::clamp(p.x, 0.0f, w - 1), std::clamp(p.y, 0.0f, h - 1), 0};
+}
+
 std::string point(Vec3 p) {
     char text[48];
     std::snprintf(text, sizeof text, "(%.0f,%.0f)", p.x, p.y);
@@ -79,10 +84,12 @@ Vec3 RandomPlayer::target(Engine& engine) {
             else spots.push_back(cam.worldToScreen(o.transform().position()));
         }
     });
+    // A finger reaches only what is on the screen.
+    std::erase_if(spots, [&](Vec3 s) { return onScreen(engine, s) != s; });
     if (spots.empty()) return anywhere;
     Vec3 s = spots[size_t(uniform() * double(spots.size())) % spots.size()];
     // A finger lands near the middle, not on it.
-    return {s.x + float(between(-12, 12)), s.y + float(between(-12, 12)), 0};
+    return onScreen(engine, {s.x + float(between(-12, 12)), s.y + float(between(-12, 12)), 0});
 }
 
 bool RandomPlayer::sceneMove(Engine& engine) {
@@ -134,7 +141,7 @@ void RandomPlayer::chooseAction(Engine& engine) {
     } else if (r < 0.96) {
         kind_ = Kind::Mash, taps_ = 2 + int(uniform() * 6), length_ = 2 * taps_;
         remember(engine, "mash " + point(from_));
-    } else if (r < 0.985) {
+    } else if (r < 0.992) {
         kind_ = Kind::Back, length_ = 2;
         remember(engine, "key back");
     } else {
@@ -194,7 +201,8 @@ bool RandomPlayer::nextFrame(Engine& engine, platform::Input& input) {
     ++frame_;
     held_ = held, back_ = back;
     platform::Input next = last_.next(held, back);
-    next.x = x, next.y = y;
+    Vec3 at = onScreen(engine, {x, y, 0});
+    next.x = at.x, next.y = at.y;
     input = last_ = next;
     return true;
 }

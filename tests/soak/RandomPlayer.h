@@ -18,7 +18,7 @@ class RandomPlayer : public platform::InputSource {
   public:
     struct Settings {
         uint64_t seed = 1;
-        double sceneMoveSeconds = 45; // at most this long in one scene before a scene move
+        double sceneMoveSeconds = 40; // at most this long in one scene before a scene move
     };
 
     explicit RandomPlayer(Settings settings);

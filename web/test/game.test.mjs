@@ -79,6 +79,17 @@ describe("the web build", () => {
     await page.keyboard.press("Escape");
     await waitScene(page, 0);
 
+    // The sound button in the corner mutes and unmutes, and the game does not see those taps.
+    const soundButton = () =>
+      page.evaluate(() => Module.ccall("cupcake_sound_button", "string", [], []).split(" ").map(Number));
+    const [sx, sy, mutedBefore] = await soundButton();
+    assert.equal(mutedBefore, 0);
+    await page.touchscreen.tap(sx, sy);
+    await page.waitForFunction(() => Module.ccall("cupcake_sound_button", "string", [], []).endsWith(" 1"));
+    await page.touchscreen.tap(sx, sy);
+    await page.waitForFunction(() => Module.ccall("cupcake_sound_button", "string", [], []).endsWith(" 0"));
+    assert.equal(await page.evaluate(() => Module._cupcake_scene()), 0);
+
     // A second finger while the first is down is not the pointer.
     const cdp = await page.context().newCDPSession(page);
     const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
@@ -118,6 +129,28 @@ describe("the web build", () => {
     const turned = await locate(page, "Play");
     await page.touchscreen.tap(turned.x, turned.y);
     await waitScene(page, 1);
+    await page.context().close();
+  });
+
+  test("a WebGL context the browser takes away comes back with the whole picture", async () => {
+    const page = await phonePage(browser);
+    await page.goto(server.url);
+    await firstFrame(page);
+    await page.waitForTimeout(500);
+    const before = await page.screenshot();
+    await page.evaluate(() => {
+      window.loseContext = document.querySelector("#canvas").getContext("webgl").getExtension("WEBGL_lose_context");
+      window.loseContext.loseContext();
+    });
+    await page.waitForTimeout(200);
+    await page.evaluate(() => window.loseContext.restoreContext());
+    const frames = await page.evaluate(() => Module._cupcake_frames());
+    await page.waitForFunction((n) => Module._cupcake_frames() > n + 10, frames);
+    const restored = await page.screenshot({ path: screenshotPath("context-restored.png") });
+    // The art is back: a flat or half-drawn screen makes a far smaller picture file.
+    assert.ok(restored.length > before.length / 2, `${restored.length} bytes after, ${before.length} before`);
+    assert.deepEqual(errorLines(await readLog(page)), []);
+    assert.ok(!page.consoleLines.some((l) => l.includes("cupcake: cannot")), page.consoleLines.join("\n"));
     await page.context().close();
   });
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace backend {
@@ -82,6 +83,18 @@ void* glFunction(const char* name) {
     return nullptr;
 }
 
+EM_BOOL onContextLost(int, const void*, void* data) {
+    static_cast<WebCanvas*>(data)->contextLost();
+    return EM_TRUE; // asks the browser to give it back
+}
+
+EM_BOOL onContextRestored(int, const void*, void* data) {
+    std::string error;
+    if (!static_cast<WebCanvas*>(data)->contextRestored(error))
+        std::fprintf(stderr, "cupcake: %s\n", error.c_str());
+    return EM_TRUE;
+}
+
 } // namespace
 
 WebCanvas::WebCanvas(std::string selector) : selector_(std::move(selector)) {
@@ -101,15 +114,34 @@ WebCanvas::WebCanvas(std::string selector) : selector_(std::move(selector)) {
     if (context_ <= 0)
         throw WebError("cannot open a WebGL 1 context on \"" + selector_ + "\" (error " +
                        std::to_string(context_) + ")");
-    emscripten_webgl_make_context_current(context_);
-    renderer_ = std::make_unique<platform::render::GlRenderer>();
     std::string error;
-    if (!renderer_->init(glFunction, false, error)) {
-        renderer_.reset();
+    if (!startRenderer(error)) {
         emscripten_webgl_destroy_context(context_);
-        throw WebError("cannot start the WebGL renderer: " + error);
+        throw WebError(error);
     }
+    emscripten_set_webglcontextlost_callback(selector_.c_str(), this, EM_TRUE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(selector_.c_str(), this, EM_TRUE, onContextRestored);
     fit();
+}
+
+bool WebCanvas::startRenderer(std::string& error) {
+    emscripten_webgl_make_context_current(context_);
+    auto renderer = std::make_unique<platform::render::GlRenderer>();
+    if (!renderer->init(glFunction, false, error)) {
+        error = "cannot start the WebGL renderer: " + error;
+        return false;
+    }
+    renderer_ = std::move(renderer);
+    return true;
+}
+
+void WebCanvas::contextLost() {
+    renderer_.reset(); // its GL objects went with the context
+}
+
+bool WebCanvas::contextRestored(std::string& error) {
+    renderer_.reset();
+    return startRenderer(error);
 }
 
 WebCanvas::~WebCanvas() {
@@ -135,7 +167,7 @@ bool WebCanvas::fit() {
 
 void WebCanvas::draw(const platform::render::DrawList& list, platform::render::TextureStore& textures,
                      const std::function<void(const std::string&)>& onError) {
-    renderer_->draw(list, textures, onError);
+    if (renderer_) renderer_->draw(list, textures, onError);
 }
 
 } // namespace backend

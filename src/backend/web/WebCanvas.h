@@ -1,5 +1,7 @@
 // The page's canvas: a WebGL 1 context on it for the shared renderer, and a drawing buffer kept at
-// the element's size on screen times the device pixel ratio. Knows nothing of input or the game.
+// the element's size on screen times the device pixel ratio. A context the browser takes away (a
+// phone does when the page is in the background) is made again when it comes back, textures and
+// all. Knows nothing of input or the game.
 #pragma once
 
 #include "platform/render/DrawList.h"
@@ -39,12 +41,21 @@ class WebCanvas {
     bool upright() const { return cssHeight_ > cssWidth_; }
 
     // Draws the list; texture errors go to onError. The browser shows it when the frame returns.
+    // Draws nothing while the context is lost.
     void draw(const platform::render::DrawList& list, platform::render::TextureStore& textures,
               const std::function<void(const std::string&)>& onError);
     // "WebGL 1.0 ... | ..." for the start-up log.
-    std::string describe() const { return renderer_->describe(); }
+    std::string describe() const { return renderer_ ? renderer_->describe() : "WebGL context lost"; }
+    bool lost() const { return !renderer_; }
+
+    // --- what the context callbacks report ---
+    void contextLost();
+    // Builds the renderer again; false with the reason in error.
+    bool contextRestored(std::string& error);
 
   private:
+    bool startRenderer(std::string& error);
+
     std::string selector_;
     int context_ = 0;
     std::unique_ptr<platform::render::GlRenderer> renderer_;

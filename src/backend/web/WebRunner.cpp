@@ -2,6 +2,7 @@
 // the link opener and the marks the page's test reads (first frame drawn, run ended).
 #include "backend/web/WebRunner.h"
 
+#include "backend/audio/SoundButton.h"
 #include "backend/web/WebCanvas.h"
 #include "backend/web/WebInput.h"
 #include "platform/App.h"
@@ -39,6 +40,7 @@ struct WebLoop {
     WebCanvas canvas;
     WebInput input;
     platform::render::PlatformOverlays overlays;
+    SoundButton sound; // the player's; scripted runs have none, so it takes none of their taps
     platform::render::TextureStore textures;
     platform::render::SceneDrawing scene{textures};
     platform::render::DrawList list;
@@ -48,7 +50,22 @@ struct WebLoop {
 
     WebLoop(platform::Engine& e, WebRun r)
         : engine(e), run(std::move(r)), canvas(run.canvas),
-          overlays(e, run.input == nullptr, [this](const std::string& url) { openLink(url); }) {}
+          overlays(e, run.input == nullptr, [this](const std::string& url) { openLink(url); }), sound(e) {}
+
+    // "X Y" in CSS pixels from the canvas's top-left of a point in screen pixels (origin bottom-left).
+    std::string cssPoint(float x, float y) const {
+        double cx = x * canvas.cssWidth() / canvas.pixelWidth();
+        double cy = (canvas.pixelHeight() - y) * canvas.cssHeight() / canvas.pixelHeight();
+        return std::to_string(cx) + " " + std::to_string(cy);
+    }
+
+    bool soundButtonShown() const { return !run.input && !overlays.blocking(); }
+
+    // Pixels a banner at the top of the screen keeps from the sound button.
+    float topInset() const {
+        float h = overlays.bannerHeight();
+        return h > 0 && overlays.bannerY() + h >= float(canvas.pixelHeight()) - 0.5f ? h : 0;
+    }
 
     void openLink(const std::string& url) {
         if (run.input) {
@@ -82,6 +99,8 @@ struct WebLoop {
         } else {
             player = input.frame();
         }
+        if (soundButtonShown())
+            player = sound.update(player, canvas.pixelWidth(), canvas.pixelHeight(), topInset());
         platform::Input in = overlays.update(player, canvas.pixelWidth(), canvas.pixelHeight());
         if (in.released) engine.app().setCursorVisible(true);
         engine.tick(in);
@@ -100,6 +119,7 @@ struct WebLoop {
     void paint() {
         scene.build(engine, list);
         overlays.draw(list);
+        if (soundButtonShown()) sound.draw(list);
         canvas.draw(list, textures, [this](const std::string& error) { engine.logError(error); });
         if (!drawn) cupcake_mark_first_frame();
         drawn = true;
@@ -160,6 +180,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE double cupcake_frames() {
     return backend::g_loop ? double(backend::g_loop->engine.frame()) : -1;
 }
 
+// For the page's tests: the sound button as "X Y MUTED" (CSS pixels from the canvas's top-left,
+// MUTED 0 or 1); empty when it is not shown.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_sound_button() {
+    static std::string text;
+    text.clear();
+    if (!backend::g_loop || !backend::g_loop->soundButtonShown()) return text.c_str();
+    backend::WebLoop& loop = *backend::g_loop;
+    backend::SoundButton::Circle c = loop.sound.area();
+    text = loop.cssPoint(c.x, c.y) + (loop.sound.muted() ? " 1" : " 0");
+    return text.c_str();
+}
+
 // For the page's tests, which tap where the game shows things: the CSS pixel point (from the
 // canvas's top-left) of the named object's origin, as "X Y"; empty when no active object has that
 // name or path. The text lives until the next call.
@@ -177,8 +209,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_locate(const char* name) {
         p = c->screenPosition(o);
     else
         p = loop.engine.camera().worldToScreen(o.transform().position());
-    double x = p.x * loop.canvas.cssWidth() / loop.canvas.pixelWidth();
-    double y = (loop.canvas.pixelHeight() - p.y) * loop.canvas.cssHeight() / loop.canvas.pixelHeight();
-    text = std::to_string(x) + " " + std::to_string(y);
+    text = loop.cssPoint(p.x, p.y);
     return text.c_str();
 }
