@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 
+// clang-format off
 // The page's query string without the '?', as a new C string.
 EM_JS(char*, cupcake_query, (), {
     var text = location.search.substring(1);
@@ -40,9 +41,10 @@ EM_JS(char*, cupcake_query, (), {
 });
 // The page reads the end of a run here: {status, message}.
 EM_JS(void, cupcake_mark_exit, (int status, const char* message), {
-    window.cupcakeExit = {status : status, message : UTF8ToString(message)};
+    window.cupcakeExit = {status: status, message: UTF8ToString(message)};
     document.body.classList.add("ended");
 });
+// clang-format on
 
 namespace {
 
@@ -102,7 +104,8 @@ Options parseQuery(std::string_view query) {
         } else if (key == "scene") {
             if (!whole(value, o.scene) || o.scene < 0 || o.scene > 6) throw bad("a scene number 0 to 6");
         } else if (key == "speed") {
-            if (!whole(value, o.speed) || o.speed < 1 || o.speed > 16) throw bad("frames per display frame 1 to 16");
+            if (!whole(value, o.speed) || o.speed < 1 || o.speed > 16)
+                throw bad("frames per display frame 1 to 16");
         } else if (key == "ads") {
             auto mode = platform::parseAdsMode(value);
             if (!mode) throw bad("ready, slow, fail or off");

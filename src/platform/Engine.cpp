@@ -240,44 +240,55 @@ void Engine::runActivations() {
         c->activationQueued_ = false;
         if (c->activated_ || !c->enabled_ || !c->isLive() || !c->object().activeInHierarchy()) continue;
         c->activated_ = true;
-        noteHooked(c->object());
+        join(frameWalk_, c->object());
+        join(physicsWalk_, c->object());
         guard([&] { c->onActivate(); });
     }
     activations_.clear();
-    if (hookedUnsorted_) {
-        std::sort(hooked_.begin(), hooked_.end(),
-                  [](Object* a, Object* b) { return a->serial_ < b->serial_; });
-        hookedUnsorted_ = false;
-    }
+    for (HookWalk* w : {&frameWalk_, &physicsWalk_})
+        if (w->unsorted) {
+            std::sort(w->objects.begin(), w->objects.end(),
+                      [](Object* a, Object* b) { return a->serial_ < b->serial_; });
+            w->unsorted = false;
+        }
 }
 
-void Engine::noteHooked(Object& o) {
-    if (o.hooked_) return;
-    o.hooked_ = true;
-    // Mostly new objects, which come last; an older object's first component needs a sort.
-    if (!hooked_.empty() && hooked_.back()->serial_ > o.serial_) hookedUnsorted_ = true;
-    hooked_.push_back(&o);
+void Engine::join(HookWalk& w, Object& o) {
+    if (o.*w.member) return;
+    o.*w.member = true;
+    // Mostly new objects, which come last; an older object's new component needs a sort.
+    if (!w.objects.empty() && w.objects.back()->serial_ > o.serial_) w.unsorted = true;
+    w.objects.push_back(&o);
 }
 
-// Only objects with an activated component can have a hook to call, and the list changes only
-// in runActivations and compact, never during a walk.
-template <class F> void Engine::forEachLiveComponent(F&& f) {
-    size_t n = hooked_.size();
+// Visits, in creation order, what the old walk over every object visited: the objects outside the
+// walk have no activated component with this hook. An object found with nothing left to call
+// leaves the walk afterwards, and joins again when a component of it activates.
+template <class F> void Engine::walkHooks(HookWalk& w, F&& f) {
+    size_t n = w.objects.size();
     for (size_t i = 0; i < n; ++i) {
-        Object* o = hooked_[i];
-        if (o->components_.empty() || o->dead_ || !o->activeInHierarchy()) continue;
+        Object* o = w.objects[i];
+        if (o->dead_ || !o->activeInHierarchy()) continue;
+        bool callable = false;
         for (size_t j = 0; j < o->components_.size(); ++j) {
             Component* c = o->components_[j].get();
-            if (c->enabled_ && c->activated_ && !c->removing_) f(*c);
+            if (c->enabled_ && c->activated_ && !c->removing_ && !(c->*w.lacks)) f(*c);
+            callable = callable || (!c->removing_ && !(c->*w.lacks));
         }
+        if (!callable) w.spent.push_back(o);
     }
+    if (w.spent.empty()) return;
+    for (Object* o : w.spent)
+        o->*w.member = false;
+    w.spent.clear();
+    std::erase_if(w.objects, [&](Object* o) { return !(o->*w.member); });
 }
 
 void Engine::physicsSteps() {
     physicsClock_ += kFrameSeconds;
     while (physicsClock_ >= kPhysicsStep - kTimeEpsilon) {
         physicsClock_ -= kPhysicsStep;
-        forEachLiveComponent([&](Component& c) { guard([&] { c.onPhysicsStep(); }); });
+        walkHooks(physicsWalk_, [&](Component& c) { guard([&] { c.onPhysicsStep(); }); });
         guard([&] { physics_.detectTriggers(); });
     }
 }
@@ -318,7 +329,8 @@ void Engine::dispatchPointer() {
 void Engine::compact() {
     if (!objectsDying_) return;
     objectsDying_ = false;
-    std::erase_if(hooked_, [](Object* o) { return o->dead_; });
+    for (HookWalk* w : {&frameWalk_, &physicsWalk_})
+        std::erase_if(w->objects, [](Object* o) { return o->dead_; });
     for (auto it = byName_.begin(); it != byName_.end();) {
         auto& v = it->second;
         v.erase(std::remove_if(v.begin(), v.end(), [](Object* o) { return o->dead_; }), v.end());
@@ -376,7 +388,7 @@ void Engine::tick(const Input& input) {
     runActivations();
     physicsSteps();
     dispatchPointer();
-    forEachLiveComponent([&](Component& c) { guard([&] { c.onFrame(); }); });
+    walkHooks(frameWalk_, [&](Component& c) { guard([&] { c.onFrame(); }); });
     for (auto& s : systems_)
         guard([&] { s->advance(kFrameSeconds); });
     endOfFrame();

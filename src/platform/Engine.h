@@ -175,20 +175,28 @@ class Engine {
     Object& adopt(std::shared_ptr<Object> o, Object* parent);
     std::shared_ptr<Object> cloneTree(const Object& src, Object* parent);
     void runActivations();
-    void noteHooked(Object& o);
     void physicsSteps();
     void dispatchPointer();
     void endOfFrame();
     void destroyNow(Object& o);
     void unloadScene();
     void compact();
-    template <class F> void forEachLiveComponent(F&& f);
+    // The objects one hook is called on: those with an activated component that may have that hook
+    // (a component whose base hook has run has none), in creation order. Changes only in
+    // runActivations, compact and after its own walk, never during one.
+    struct HookWalk {
+        bool Object::*member;   // the object's flag of being in this walk
+        bool Component::*lacks; // the component's flag of lacking the hook
+        std::vector<Object*> objects;
+        std::vector<Object*> spent; // scratch: objects left with nothing to call
+        bool unsorted = false;
+    };
+    template <class F> void walkHooks(HookWalk& walk, F&& f);
+    void join(HookWalk& walk, Object& o);
 
     std::vector<std::shared_ptr<Object>> objects_;
-    // Objects with at least one activated component, in creation order: the hook walks visit
-    // these alone, not every object.
-    std::vector<Object*> hooked_;
-    bool hookedUnsorted_ = false;
+    HookWalk frameWalk_{&Object::inFrameWalk_, &Component::lacksFrameHook_};
+    HookWalk physicsWalk_{&Object::inPhysicsWalk_, &Component::lacksPhysicsHook_};
     uint64_t nextSerial_ = 0;
     std::unordered_map<std::string, std::vector<Object*>, NameHash, NameEq> byName_;
     std::vector<std::weak_ptr<Component>> activations_;

@@ -68,8 +68,10 @@ class Component : public std::enable_shared_from_this<Component> {
     template <class T> std::shared_ptr<T> self() { return std::static_pointer_cast<T>(shared_from_this()); }
 
     virtual void onActivate() {}
-    virtual void onFrame() {}
-    virtual void onPhysicsStep() {}
+    // The base versions of these two do nothing and tell the engine so: once one has run, the
+    // engine calls that hook of this component no more. An override does not call them.
+    virtual void onFrame() { lacksFrameHook_ = true; }
+    virtual void onPhysicsStep() { lacksPhysicsHook_ = true; }
     virtual void onPointerDown() {}
     virtual void onPointerDrag() {}
     virtual void onPointerUp() {}
@@ -93,6 +95,8 @@ class Component : public std::enable_shared_from_this<Component> {
     bool activated_ = false;
     bool activationQueued_ = false;
     bool removing_ = false;
+    bool lacksFrameHook_ = false;
+    bool lacksPhysicsHook_ = false;
 };
 
 // Handle to a component of type T. Dereferencing an empty handle throws MissingComponent.
@@ -250,7 +254,8 @@ class Object : public std::enable_shared_from_this<Object> {
     bool dead_ = false;
     bool destroyRequested_ = false;
     bool kept_ = false;
-    bool hooked_ = false; // in the engine's list of objects with activated components
+    bool inFrameWalk_ = false; // in the engine's walks of objects with hooks to call
+    bool inPhysicsWalk_ = false;
     int layer_ = 0;
     Transform transform_{*this};
     std::vector<std::shared_ptr<Component>> components_;

@@ -242,6 +242,8 @@ Vec3 ScriptPlayer::screenPoint(Engine& engine, const ScriptLine& line, const Scr
         ObjectRef o =
             p.by == ScriptLine::Point::By::Tag ? engine.findWithTag(p.name) : lookup(engine, p.name);
         if (!o) fail(line, o.describe());
+        // An overlay object is where its canvas shows it, as for click: its units are not the camera's.
+        if (const Canvas* canvas = Canvas::of(*o)) return canvas->screenPosition(*o);
         world = o->transform().position();
     }
     return engine.camera().worldToScreen(world);

@@ -274,6 +274,29 @@ TEST_F(ScriptTest, ClickPressesAWorldObjectOrACanvasButton) {
     EXPECT_EQ(errorOf([&] { play("click Nobody"); }), R"(s.txt: line 1: no active object named "Nobody")");
 }
 
+TEST_F(ScriptTest, PointsByNameOrTagOfCanvasObjectsAreWhereTheCanvasShowsThem) {
+    // "tap @Finish" presses the finish button on the overlay, as "click Finish" does; its canvas
+    // units are not world units of the camera.
+    Object& canvas = *engine.create("Canvas");
+    canvas.add<Canvas>();
+    Object& button = *engine.create("Finish", &canvas);
+    button.setTag("Finish");
+    button.transform().setLocalPosition({-600, 250, 0});
+    auto& probe = button.add<ScriptProbe>();
+    button.add<Button>();
+    engine.tick({});
+    Vec3 shown = canvas.get<Canvas>().screenPosition(button);
+    for (const char* line :
+         {"tap @Finish", "tap @#Finish", "down @Canvas/Finish\nup", "down 0 0\ndrag @Finish 0.1\nup"}) {
+        SCOPED_TRACE(line);
+        auto f = play(line);
+        const Input& last = f[f.size() - 2];
+        EXPECT_EQ(last.x, shown.x);
+        EXPECT_EQ(last.y, shown.y);
+    }
+    EXPECT_EQ(probe.downs, 3);
+}
+
 TEST_F(ScriptTest, CallRunsTheOperationAsAButtonWould) {
     Object& first = box("First", {0, 0, 0});
     Object& second = box("Second", {0, 0, 0});

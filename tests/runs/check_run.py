@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Runs the game and checks its exit status, its error line and the dumps it wrote.
 
-usage: check_run.py --exit N [--error TEXT] [--dump FILE [--frame N] [--scene N]]...
+usage: check_run.py --exit N [--error TEXT]
+                    [--dump FILE [--frame N] [--scene N] [--object PATH KEY JSON]...]...
                     [--clean-log FILE] -- COMMAND...
+--object: in the dump before it, the object at PATH has KEY equal to the JSON value.
 --clean-log: the log file must exist and hold no "error:" line.
 """
 import json
@@ -18,7 +20,7 @@ def fail(message):
     sys.exit(1)
 
 
-def check_dump(path, frame, scene=None):
+def check_dump(path, frame, scene=None, expected=()):
     try:
         with open(path) as f:
             dump = json.load(f)
@@ -43,6 +45,12 @@ def check_dump(path, frame, scene=None):
         for c in o["components"]:
             if set(c) != {"type", "enabled"}:
                 fail(f"{path}: object {o['path']}: component {c}")
+    by_path = {o["path"]: o for o in dump["objects"]}
+    for object_path, key, value in expected:
+        if object_path not in by_path:
+            fail(f"{path}: no object {object_path}")
+        if by_path[object_path].get(key) != value:
+            fail(f"{path}: object {object_path}: {key} {by_path[object_path].get(key)!r}, expected {value!r}")
 
 
 def main(argv):
@@ -56,11 +64,14 @@ def main(argv):
         elif options[i] == "--error":
             error = options[i + 1]
         elif options[i] == "--dump":
-            dumps.append([options[i + 1], None, None])
+            dumps.append([options[i + 1], None, None, []])
         elif options[i] == "--frame":
             dumps[-1][1] = int(options[i + 1])
         elif options[i] == "--scene":
             dumps[-1][2] = int(options[i + 1])
+        elif options[i] == "--object":
+            dumps[-1][3].append((options[i + 1], options[i + 2], json.loads(options[i + 3])))
+            i += 2
         elif options[i] == "--clean-log":
             clean_logs.append(options[i + 1])
         else:
@@ -73,8 +84,8 @@ def main(argv):
         lines = run.stderr.splitlines()
         if len(lines) != 1 or error not in lines[0]:
             fail(f"expected one error line with {error!r}, got {run.stderr!r}")
-    for path, frame, scene in dumps:
-        check_dump(path, frame, scene)
+    for path, frame, scene, expected in dumps:
+        check_dump(path, frame, scene, expected)
     for path in clean_logs:
         try:
             with open(path) as f:

@@ -25,14 +25,15 @@ std::string runScript(const std::string& name) {
     return text.str();
 }
 
-// Row by row over the cream area of the cupcake, as a child covering it would.
-std::string pipeWholeCupcake() {
-    std::string s = "down -1.75 -1.62\n";
+// Back and forth over the cream area of the cupcake, as a child covering it would: strokes from
+// side to side `spacing` apart from the top down, lined up with nothing in the scene.
+std::string pipeWholeCupcake(double spacing = 0.6, double halfWidth = 1.8) {
+    std::string s = "down " + std::to_string(-halfWidth) + " 0.75\n";
     bool left = true;
-    for (int row = 0; row < 6; ++row) {
-        std::string y = std::to_string(-1.62 + 0.36 * row);
-        if (row) s += std::string("drag ") + (left ? "-1.75 " : "1.75 ") + y + " 0.1\n";
-        s += std::string("drag ") + (left ? "1.75 " : "-1.75 ") + y + " 0.6\n";
+    for (double y = 0.75; y >= -1.35; y -= spacing) {
+        std::string at = " " + std::to_string(y);
+        if (y < 0.75) s += "drag " + std::to_string(left ? -halfWidth : halfWidth) + at + " 0.1\n";
+        s += "drag " + std::to_string(left ? halfWidth : -halfWidth) + at + " 0.6\n";
         left = !left;
     }
     return s + "up\n";
@@ -111,10 +112,16 @@ TEST_F(Frosting, TheBagArrivesThenFollowsAndTheHintGoesTwoSecondsLater) {
     EXPECT_FALSE(find("hand")) << "gone without any piping";
 }
 
-TEST_F(Frosting, PipingTheWholeCupcakeCoversItAndShowsBothButtons) {
+struct Piping {
+    double spacing, halfWidth;
+};
+
+class WholeCupcake : public Frosting, public ::testing::WithParamInterface<Piping> {};
+
+TEST_P(WholeCupcake, PipingItAllOverCoversItAndShowsBothButtons) {
     open(2);
     chooseCream(3);
-    play(pipeWholeCupcake() + "wait 2.5\n");
+    play(pipeWholeCupcake(GetParam().spacing, GetParam().halfWidth) + "wait 2.5\n");
     EXPECT_EQ(count(), 31);
     EXPECT_EQ(logCount("Lof"), 1);
     EXPECT_TRUE(logged("30ray"));
@@ -128,6 +135,11 @@ TEST_F(Frosting, PipingTheWholeCupcakeCoversItAndShowsBothButtons) {
     EXPECT_EQ(frameOf("Cream"), "Cream-3");
     EXPECT_EQ(engine.log().errorCount(), 0);
 }
+
+// Strokes as far apart as the cream dollops are wide, and strokes that stop short of the edges.
+INSTANTIATE_TEST_SUITE_P(Strokes, WholeCupcake,
+                         ::testing::Values(Piping{0.5, 1.8}, Piping{0.75, 1.8}, Piping{0.5, 1.5},
+                                           Piping{0.36, 1.75}));
 
 TEST_F(Frosting, StampsFollowThePointerInTheChosenCream) {
     open(1);
@@ -165,7 +177,7 @@ TEST_F(Frosting, ReplayStartsOverWithCreamAndCountAtZeroAndTheSameCupcake) {
     EXPECT_EQ(frameOf("CupCake1"), "Cupcake-3");
     EXPECT_FALSE(find("Cnva"));
     EXPECT_EQ(scale("hand"), Vec3(0, 0, 0));
-    EXPECT_EQ(find("ColliderContainer")->transform().childCount(), 36);
+    EXPECT_EQ(find("ColliderContainer")->transform().childCount(), 48);
 }
 
 TEST_F(Frosting, TheScriptFrostsReplaysAndGoesOn) {

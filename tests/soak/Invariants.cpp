@@ -15,25 +15,36 @@ using platform::Object;
 
 namespace {
 
-// Error lines that scene content causes on purpose: (scene, text the line holds, why).
+// Error lines the game's own rules produce when the player is quick, as the failure rule says
+// (the step stops, the game goes on); the soak prints their counts in every summary.
 struct Expected {
-    int scene; // -1: any scene
-    const char* text;
+    int scene;
+    const char* line;
     const char* why;
 };
 constexpr Expected kExpectedErrors[] = {
-    {-1, "", nullptr}, // placeholder so the table is never empty; matches nothing (why is null)
+    // The oven's hint is shown by a delayed call 0.5 s after the scene starts, and the tray's drop
+    // destroys it: a tray dropped within 0.5 s leaves the delayed call nothing to show.
+    {3, "error: no active object named \"hand\"", "tray dropped before the hint was shown"},
+    // The finish removes the ear and eye holders' animators; a copy still jumping (1 s after a
+    // variant press) lands afterwards and asks its holder's animator to start.
+    {6, "error: object \"Kan\" has no KeyframeAnimator", "an ear copy landed after the finish"},
+    {6, "error: object \"Eye\" has no KeyframeAnimator", "an eye copy landed after the finish"},
+    // Cells count before a cream is chosen; a cupcake covered that early loses the bag's follower,
+    // which the cream's arrival then asks to start.
+    {5, "error: object \"Pipe\" has no FollowMouseA", "the cupcake was covered before a cream was chosen"},
 };
 
 bool expected(int scene, std::string_view line) {
     for (const Expected& e : kExpectedErrors)
-        if (e.why && (e.scene < 0 || e.scene == scene) && line.find(e.text) != std::string_view::npos) return true;
+        if (e.scene == scene && line == e.line) return true;
     return false;
 }
 
 std::string frameText(const Engine& engine, int scene) {
     char text[64];
-    std::snprintf(text, sizeof text, "frame %llu (scene %d)", static_cast<unsigned long long>(engine.frame()), scene);
+    std::snprintf(text, sizeof text, "frame %llu (scene %d)", static_cast<unsigned long long>(engine.frame()),
+                  scene);
     return text;
 }
 
@@ -45,7 +56,8 @@ bool finite(platform::Vec3 v) {
 
 Invariants::State Invariants::read() {
     auto& g = game::GameManager::Instance();
-    return {g.check, g.A, g.B, g.C, g.D, g.E, g.F, g.EggA, g.EggB, g.Anim, g.Pipe1, g.Cake, g.cream, g.CountRay};
+    return {g.check, g.A,    g.B,    g.C,     g.D,    g.E,     g.F,
+            g.EggA,  g.EggB, g.Anim, g.Pipe1, g.Cake, g.cream, g.CountRay};
 }
 
 void Invariants::start(Engine& engine) {
@@ -69,12 +81,18 @@ void Invariants::logLines(Engine& engine, const std::string& where) {
     engine.log().clear();
 }
 
+void Invariants::setContext(const std::vector<std::string>& actions) {
+    for (auto& [line, seen] : errors_)
+        if (seen.context.empty()) seen.context = actions;
+}
+
 std::optional<Violation> Invariants::rules(const State& b, const State& a, int scene, bool fresh,
                                            const std::string& where) {
     auto broken = [&](const std::string& what) { return Violation{where + ": " + what}; };
     auto number = [](int32_t v) { return std::to_string(v); };
     if (a.check != b.check) return broken("GameManager.check changed; nothing writes it");
-    if (a.Pipe1 < b.Pipe1) return broken("Pipe1 went down from " + number(b.Pipe1) + " to " + number(a.Pipe1));
+    if (a.Pipe1 < b.Pipe1)
+        return broken("Pipe1 went down from " + number(b.Pipe1) + " to " + number(a.Pipe1));
     if (a.Pipe1 != b.Pipe1 && scene != 2) return broken("Pipe1 changed outside the mould scene");
 
     const bool kb[] = {b.A, b.B, b.C, b.D, b.E, b.F, b.EggA, b.EggB, b.Anim};
@@ -89,19 +107,22 @@ std::optional<Violation> Invariants::rules(const State& b, const State& a, int s
 
     if (a.Cake != b.Cake && scene != 4) return broken("Cake changed outside the cupcake choice");
     if (a.Cake < 0) return broken("Cake is " + number(a.Cake));
-    if (scene == 4 && fresh && a.Cake != 0) return broken("Cake not reset by the cupcake choice's activation");
+    if (scene == 4 && fresh && a.Cake != 0)
+        return broken("Cake not reset by the cupcake choice's activation");
 
     if (a.cream != b.cream && scene != 5) return broken("cream changed outside the frosting");
     if (a.cream < 0) return broken("cream is " + number(a.cream));
     if (scene == 5 && fresh && a.cream != 0) return broken("cream not reset on entering the frosting");
 
-    if (a.CountRay < 0 || a.CountRay > 31) return broken("CountRay is " + number(a.CountRay) + ", outside 0 to 31");
+    if (a.CountRay < 0 || a.CountRay > 31)
+        return broken("CountRay is " + number(a.CountRay) + ", outside 0 to 31");
     if (a.CountRay != b.CountRay && scene != 5) return broken("CountRay changed outside the frosting");
     // At most one cell a physics step, and at most two steps a frame.
     if (scene == 5 && fresh && a.CountRay > 2)
         return broken("CountRay " + number(a.CountRay) + " after entering the frosting: not reset");
     if (scene == 5 && !fresh && (a.CountRay < b.CountRay || a.CountRay > b.CountRay + 2))
-        return broken("CountRay moved from " + number(b.CountRay) + " to " + number(a.CountRay) + " in one frame");
+        return broken("CountRay moved from " + number(b.CountRay) + " to " + number(a.CountRay) +
+                      " in one frame");
     return std::nullopt;
 }
 
@@ -142,9 +163,12 @@ std::optional<Violation> Invariants::objects(Engine& engine, const std::string& 
         ++handlesChecked_;
         Object* got = t.handle.get();
         bool exists = !t.life.expired();
-        if (got && got != t.object) return broken("a handle to \"" + t.name + "\" resolves to another object");
-        if (got && !liveSet.count(got)) return broken("a handle to destroyed \"" + t.name + "\" still resolves");
-        if (!got && exists && liveSet.count(t.object)) return broken("a handle to live \"" + t.name + "\" reads empty");
+        if (got && got != t.object)
+            return broken("a handle to \"" + t.name + "\" resolves to another object");
+        if (got && !liveSet.count(got))
+            return broken("a handle to destroyed \"" + t.name + "\" still resolves");
+        if (!got && exists && liveSet.count(t.object))
+            return broken("a handle to live \"" + t.name + "\" reads empty");
         if (!got && !exists) {
             known_.erase(t.object);
             goneNames_.insert(std::move(t.name));
@@ -180,7 +204,8 @@ std::optional<Violation> Invariants::objects(Engine& engine, const std::string& 
         const Object* o = live[size_t(frames_ * 8 + k) % live.size()];
         std::string path = o->path();
         Object* got = engine.findPath(path).get();
-        if (!got || got->path() != path) return broken("path \"" + path + "\" does not lead to an object of that path");
+        if (!got || got->path() != path)
+            return broken("path \"" + path + "\" does not lead to an object of that path");
     }
     return std::nullopt;
 }

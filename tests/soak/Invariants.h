@@ -22,7 +22,8 @@ namespace soak {
 // The real scene files, counting the scenes built, so that a frame knows it follows a load.
 class CountingScenes : public platform::SceneSource {
   public:
-    CountingScenes(const platform::Engine& engine, std::string assetsDir) : files_(engine, std::move(assetsDir)) {}
+    CountingScenes(const platform::Engine& engine, std::string assetsDir)
+        : files_(engine, std::move(assetsDir)) {}
     std::unique_ptr<platform::PreparedScene> prepare(int index) override { return files_.prepare(index); }
     void build(platform::Engine& engine, int index, platform::PreparedScene& scene) override {
         files_.build(engine, index, scene);
@@ -53,9 +54,12 @@ class Invariants {
     // Error lines not explained by scene content, by text, with the count and the first frame seen.
     struct Seen {
         long count = 0;
-        std::string first; // "frame N scene S"
+        std::string first;                // "frame N (scene S)"
+        std::vector<std::string> context; // what the player did before the first one
     };
     const std::map<std::string, Seen>& errors() const { return errors_; }
+    // Gives the error lines first seen in the last frame what the player did before them.
+    void setContext(const std::vector<std::string>& actions);
     const std::map<std::string, Seen>& expectedErrors() const { return expected_; }
     long framesChecked() const { return frames_; }
     // Scene numbers that frames ran in.

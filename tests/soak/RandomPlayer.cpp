@@ -1,8 +1,9 @@
 // The random player's choices. Actions are drawn with fixed weights; a drag wanders on its way
-// like a child's finger; the scene moves are the controllers' own operations, called as the
-// scene's buttons would call them, so the run reaches every scene whatever the random input did.
+// like a child's finger; a scene move fires one of the scene's own buttons that lead on, so the
+// run reaches every scene whatever the random input did.
 #include "soak/RandomPlayer.h"
 
+#include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Physics.h"
 #include "platform/Registry.h"
@@ -20,25 +21,11 @@ using platform::Vec3;
 
 namespace {
 
-struct Move {
-    const char* type;
-    const char* operation;
-    int weight;
-};
-
-// What each scene's controller offers its buttons (forward first, weighted towards it).
-const std::vector<Move>& movesOf(int scene) {
-    static const std::vector<std::vector<Move>> table = {
-        {{"Script0", "next", 1}},
-        {{"Script1", "next", 1}},
-        {{"SCript22", "next", 1}},
-        {{"Script33", "next", 1}},
-        {{"Script4", "next", 1}},
-        {{"Script2", "next", 4}, {"Script2", "reply", 1}},
-        {{"Script3", "next", 2}, {"Script3", "home", 1}, {"Script3", "reply", 1}, {"Script3", "rate", 1}},
-    };
-    static const std::vector<Move> none;
-    return scene >= 0 && scene < int(table.size()) ? table[size_t(scene)] : none;
+// The operations that lead out of a scene, and how often a move picks each.
+int moveWeight(const std::string& operation) {
+    if (operation == "next") return 4;
+    if (operation == "reply" || operation == "home") return 1;
+    return 0;
 }
 
 Vec3 onScreen(const Engine& engine, Vec3 p) {
@@ -80,8 +67,10 @@ Vec3 RandomPlayer::target(Engine& engine) {
             Vec3 s = cam.worldToScreen(o.transform().position());
             spots.push_back({s.x, s.y, 0});
         } else if (o.componentByType("Button")) {
-            if (platform::Canvas* canvas = platform::Canvas::of(o)) spots.push_back(canvas->screenPosition(o));
-            else spots.push_back(cam.worldToScreen(o.transform().position()));
+            if (platform::Canvas* canvas = platform::Canvas::of(o))
+                spots.push_back(canvas->screenPosition(o));
+            else
+                spots.push_back(cam.worldToScreen(o.transform().position()));
         }
     });
     // A finger reaches only what is on the screen.
@@ -92,29 +81,33 @@ Vec3 RandomPlayer::target(Engine& engine) {
     return onScreen(engine, {s.x + float(between(-12, 12)), s.y + float(between(-12, 12)), 0});
 }
 
+// Fires a button that leads out of the scene, as a press on it would, even while it is still
+// hidden (a grown-in forward button): random input alone seldom finishes a task.
 bool RandomPlayer::sceneMove(Engine& engine) {
-    const auto& moves = movesOf(engine.sceneIndex());
+    std::vector<std::pair<platform::Button*, int>> buttons;
     int total = 0;
-    for (const Move& m : moves)
-        total += m.weight;
+    engine.forEachObject([&](Object& o) {
+        auto* b = o.tryGet<platform::Button>();
+        if (!b || !b->enabled() || !o.activeInHierarchy()) return;
+        int weight = 0;
+        for (const platform::OperationCall& call : b->bindings)
+            weight = std::max(weight, moveWeight(call.operation));
+        if (weight > 0) buttons.push_back({b, weight}), total += weight;
+    });
     if (total == 0) return false;
     int pick = int(uniform() * total);
-    const Move* move = &moves.front();
-    for (const Move& m : moves)
-        if ((pick -= m.weight) < 0) {
-            move = &m;
+    platform::Button* chosen = buttons.front().first;
+    for (auto& [b, weight] : buttons)
+        if ((pick -= weight) < 0) {
+            chosen = b;
             break;
         }
-    platform::Component* controller = nullptr;
-    engine.forEachObject([&](const Object& o) {
-        if (!controller) controller = o.componentByType(move->type);
-    });
-    if (!controller) return false; // the controller is not there (yet): plain input instead
-    const platform::ComponentType* type = platform::Registry::instance().find(move->type);
-    if (!type || !type->operations.count(move->operation)) return false;
-    remember(engine, std::string("call ") + move->type + "." + move->operation);
+    std::string what = "fire \"" + chosen->object().path() + "\"";
+    for (const platform::OperationCall& call : chosen->bindings)
+        what += " " + call.type + "." + call.operation;
+    remember(engine, what);
     ++moves_;
-    engine.guard([&] { type->operations.at(move->operation)(*controller, std::nullopt); });
+    chosen->fire();
     return true;
 }
 

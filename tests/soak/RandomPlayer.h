@@ -1,6 +1,6 @@
 // The soak's player: a seeded input source that taps, drags, holds, mashes and presses back at
 // random, half the time on something pressable (a collider or an overlay button) and half the
-// time anywhere, and now and then takes one of the scene's own moves as its buttons would. The
+// time anywhere, and when it has been in one scene for a while fires a button that leads on. The
 // same seed gives the same run, so a failure is reproduced by its seed.
 #pragma once
 
@@ -28,7 +28,7 @@ class RandomPlayer : public platform::InputSource {
 
     // The latest actions, oldest first ("frame 812 scene 1: drag (640,200) -> (700,410) 1.20 s").
     const std::vector<std::string>& recentActions() const { return recent_; }
-    // Scene moves taken, as "Type.operation".
+    // Scene moves taken (buttons fired).
     long movesTaken() const { return moves_; }
 
   private:

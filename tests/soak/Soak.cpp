@@ -51,10 +51,12 @@ Options parse(int argc, char** argv) {
         if (arg == "--minutes") {
             char* end = nullptr;
             o.minutes = std::strtod(v.c_str(), &end);
-            if (*end || !(o.minutes > 0) || o.minutes > 1e6) usage("--minutes: expected game minutes above 0, got \"" + v + "\"");
+            if (*end || !(o.minutes > 0) || o.minutes > 1e6)
+                usage("--minutes: expected game minutes above 0, got \"" + v + "\"");
         } else if (arg == "--seed") {
             auto r = std::from_chars(v.data(), v.data() + v.size(), o.seed);
-            if (r.ec != std::errc() || r.ptr != v.data() + v.size()) usage("--seed: expected a whole number, got \"" + v + "\"");
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size())
+                usage("--seed: expected a whole number, got \"" + v + "\"");
         } else if (arg == "--log") {
             o.log = v;
         } else if (arg == "--assets") {
@@ -75,7 +77,9 @@ class CheckedPlayer : public platform::InputSource {
     bool nextFrame(platform::Engine& engine, platform::Input& input) override {
         if (ran_) {
             ran_ = false;
-            if ((violation = checks_.afterFrame(engine))) return false;
+            violation = checks_.afterFrame(engine);
+            checks_.setContext(player_.recentActions());
+            if (violation) return false;
         }
         if (framesLeft_ <= 0) return false;
         --framesLeft_;
@@ -84,7 +88,8 @@ class CheckedPlayer : public platform::InputSource {
     }
     // The frame that ended the run (by a quit) is checked here.
     void finish(platform::Engine& engine) {
-        if (ran_ && !violation) violation = checks_.afterFrame(engine);
+        if (ran_ && !violation)
+            violation = checks_.afterFrame(engine), checks_.setContext(player_.recentActions());
         ran_ = false;
     }
     long framesLeft() const { return framesLeft_; }
@@ -108,14 +113,19 @@ int main(int argc, char** argv) {
     std::mt19937_64 dice(o.seed ^ 0x5eedULL);
     soak::RandomPlayer player({.seed = o.seed});
     std::FILE* logFile = nullptr;
-    if (!o.log.empty() && !(logFile = std::fopen(o.log.c_str(), "w"))) usage("--log: cannot write \"" + o.log + "\"");
+    if (!o.log.empty() && !(logFile = std::fopen(o.log.c_str(), "w")))
+        usage("--log: cannot write \"" + o.log + "\"");
 
     const long totalFrames = std::lround(o.minutes * 60 / platform::Engine::kFrameSeconds);
     long framesLeft = totalFrames, runs = 0, quits = 0, loads = 0;
     std::set<int> scenes;
     std::optional<soak::Violation> violation;
     std::string failure;
-    std::map<std::string, soak::Invariants::Seen> errors, expected;
+    struct Error : soak::Invariants::Seen {
+        long run = 0;
+    };
+    std::map<std::string, Error> errors;
+    std::map<std::string, soak::Invariants::Seen> expected;
     long handles = 0, lookups = 0;
 
     while (framesLeft > 0 && !violation && failure.empty()) {
@@ -152,8 +162,10 @@ int main(int argc, char** argv) {
         }
         loads += counted.builds();
         for (auto& [line, seen] : checks.errors())
-            if (errors[line].count == 0) errors[line] = seen;
-            else errors[line].count += seen.count;
+            if (errors[line].count == 0)
+                errors[line] = {seen, runs};
+            else
+                errors[line].count += seen.count;
         for (auto& [line, seen] : checks.expectedErrors())
             expected[line].count += seen.count;
         handles += checks.handlesChecked();
@@ -167,21 +179,28 @@ int main(int argc, char** argv) {
     std::string seen;
     for (int s : scenes)
         seen += " " + std::to_string(s);
-    std::printf("soak: seed %llu: %.1f game minutes (%ld frames) in %.1f s wall, %ld runs (%ld quit), %ld scene loads, "
+    std::printf("soak: seed %llu: %.1f game minutes (%ld frames) in %.1f s wall, %ld runs (%ld quit), %ld "
+                "scene loads, "
                 "scenes%s, %ld scene moves; checked %ld handles and %ld lookups\n",
-                static_cast<unsigned long long>(o.seed), frames * platform::Engine::kFrameSeconds / 60, frames, wall,
-                runs, quits, loads, seen.c_str(), player.movesTaken(), handles, lookups);
+                static_cast<unsigned long long>(o.seed), frames * platform::Engine::kFrameSeconds / 60,
+                frames, wall, runs, quits, loads, seen.c_str(), player.movesTaken(), handles, lookups);
     for (auto& [line, seen] : expected)
-        std::printf("soak: expected (scene content): %s  x%ld\n", line.c_str(), seen.count);
+        std::printf("soak: known (a quick player's race): %s  x%ld\n", line.c_str(), seen.count);
     bool bad = violation || !failure.empty() || !errors.empty();
-    for (auto& [line, seen] : errors)
-        std::printf("soak: unexplained %s  x%ld, first at %s\n", line.c_str(), seen.count, seen.first.c_str());
+    for (auto& [line, seen] : errors) {
+        std::printf("soak: unexplained %s  x%ld, first at %s in run %ld, after:\n", line.c_str(), seen.count,
+                    seen.first.c_str(), seen.run);
+        for (const std::string& a : seen.context)
+            std::printf("soak:     %s\n", a.c_str());
+    }
     if (!failure.empty()) std::printf("soak: the run stopped: %s\n", failure.c_str());
     if (violation) std::printf("soak: broken rule at %s\n", violation->message.c_str());
-    if (bad) {
+    if (violation) {
         std::printf("soak: the player's last actions:\n");
         for (const std::string& a : player.recentActions())
             std::printf("soak:   %s\n", a.c_str());
+    }
+    if (bad) {
         std::printf("soak: FAILED (replay with --seed %llu)\n", static_cast<unsigned long long>(o.seed));
         return 1;
     }

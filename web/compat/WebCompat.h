@@ -49,7 +49,8 @@ template <class F> from_chars_result parse(const char* first, const char* last, 
     double d = strtod(start, &end);
     if (end == start) return {first, errc::invalid_argument};
     const char* stop = first + (end - start);
-    if (errno == ERANGE || (std::isfinite(d) && !std::isfinite(F(d)))) return {stop, errc::result_out_of_range};
+    if (errno == ERANGE || (std::isfinite(d) && !std::isfinite(F(d))))
+        return {stop, errc::result_out_of_range};
     value = F(d);
     return {stop, errc()};
 }
@@ -61,12 +62,12 @@ template <class F, class P> auto projected(F& f, P& p) {
 struct Identity {
     template <class T> T&& operator()(T&& t) const noexcept { return static_cast<T&&>(t); }
 };
-#define CUPCAKE_RANGES_BY_FUNCTION(name, default_function)                                              \
-    struct name##_fn {                                                                                \
-        template <class R, class F = default_function, class P = Identity>                             \
-        decltype(auto) operator()(R&& r, F f = {}, P p = {}) const {                                   \
-            return std::name(std::begin(r), std::end(r), projected(f, p));                             \
-        }                                                                                              \
+#define CUPCAKE_RANGES_BY_FUNCTION(name, default_function)                                                   \
+    struct name##_fn {                                                                                       \
+        template <class R, class F = default_function, class P = Identity>                                   \
+        decltype(auto) operator()(R&& r, F f = {}, P p = {}) const {                                         \
+            return std::name(std::begin(r), std::end(r), projected(f, p));                                   \
+        }                                                                                                    \
     };
 CUPCAKE_RANGES_BY_FUNCTION(sort, less<>)
 CUPCAKE_RANGES_BY_FUNCTION(stable_sort, less<>)
@@ -86,7 +87,8 @@ struct find_fn {
 };
 struct count_fn {
     template <class R, class T, class P = Identity> auto operator()(R&& r, const T& value, P p = {}) const {
-        return std::count_if(std::begin(r), std::end(r), [&](auto&& x) { return std::invoke(p, x) == value; });
+        return std::count_if(std::begin(r), std::end(r),
+                             [&](auto&& x) { return std::invoke(p, x) == value; });
     }
 };
 

@@ -14,13 +14,13 @@ namespace backend {
 
 namespace {
 
-#define CUPCAKE_GL(name) {#name, reinterpret_cast<void*>(&name)}
 struct GlFunction {
     const char* name;
     void* address;
 };
 // Every GL ES 2 (WebGL 1) function, so the renderer may ask for any of them.
 // clang-format off
+#define CUPCAKE_GL(name) {#name, reinterpret_cast<void*>(&name)}
 const GlFunction kGlFunctions[] = {
     CUPCAKE_GL(glActiveTexture), CUPCAKE_GL(glAttachShader), CUPCAKE_GL(glBindAttribLocation),
     CUPCAKE_GL(glBindBuffer), CUPCAKE_GL(glBindFramebuffer), CUPCAKE_GL(glBindRenderbuffer),

@@ -10,11 +10,15 @@
 
 // The back gesture steps the page's history back: a step of our own is kept on top of the page so
 // that the step lands here as popstate instead of leaving the game.
-EM_JS(void, cupcake_listen_back_gesture, (backend::WebInput * input), {
-    history.pushState({cupcake : true}, "");
+// clang-format off
+EM_JS(void, cupcake_listen_back_gesture, (backend::WebInput* input), {
+    history.pushState({cupcake: true}, "");
     window.addEventListener("popstate", function() { Module._cupcake_back_gesture(input); });
 });
-EM_JS(void, cupcake_rearm_back_gesture, (), { history.pushState({cupcake : true}, ""); });
+EM_JS(void, cupcake_rearm_back_gesture, (), {
+    history.pushState({cupcake: true}, "");
+});
+// clang-format on
 
 extern "C" EMSCRIPTEN_KEEPALIVE void cupcake_back_gesture(backend::WebInput* input) {
     input->backGesture();

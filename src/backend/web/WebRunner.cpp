@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <memory>
 
+// clang-format off
 EM_JS(void, cupcake_open_link, (const char* url), {
     window.open(UTF8ToString(url), "_blank", "noopener");
 });
@@ -29,6 +30,7 @@ EM_JS(void, cupcake_mark_first_frame, (), {
     if (window.cupcakeFirstFrame === undefined) window.cupcakeFirstFrame = performance.now();
     document.body.classList.add("running");
 });
+// clang-format on
 
 namespace backend {
 

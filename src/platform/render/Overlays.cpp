@@ -110,7 +110,6 @@ float PlatformOverlays::bannerY() const {
 Input PlatformOverlays::update(const Input& player, int screenWidth, int screenHeight) {
     width_ = std::max(1, screenWidth);
     height_ = std::max(1, screenHeight);
-    time_ += kFrame;
     SimulatedAdverts* sim = adverts();
     if (sim && interactive_) sim->setAutoClose(0);
 

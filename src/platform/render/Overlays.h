@@ -81,7 +81,6 @@ class PlatformOverlays {
     bool closePressed_ = false;
     bool captured_ = false; // the pointer went down on an overlay and is not yet up
     Input game_;            // the game's input of the last frame
-    double time_ = 0;
 };
 
 } // namespace platform::render

@@ -58,9 +58,6 @@ class SceneDrawing {
     std::vector<Item> world_, overlay_;
     std::vector<uint32_t> sorted_;
     std::vector<const Item*> drawn_;
-    std::vector<bool> culled_;     // by position in drawn_
-    std::vector<uint8_t> covered_; // cells of kCell pixels wholly behind opaque items
-    int columns_ = 0, rows_ = 0;
     std::unordered_map<std::string, int> labelled_; // labels drawn this frame by frame name
     std::unordered_set<std::string> reported_;
     float unitsPerPixel_ = 1, camX_ = 0, camY_ = 0, halfW_ = 0, halfH_ = 0;
