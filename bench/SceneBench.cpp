@@ -241,28 +241,37 @@ BENCHMARK(SceneLoad)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 // The whole game as --autoplay plays it, headless: game time against wall time, and the slowest
 // frame on the way.
+// Times each frame from the end of one call to the start of the next, which is the engine's tick;
+// a frame that ended in a scene load is counted apart.
 class TimedAutoplay : public InputSource {
   public:
     bool nextFrame(Engine& engine, Input& input) override {
         auto now = Clock::now();
-        if (started_) worst_ = std::max(worst_, std::chrono::duration<double>(now - last_).count());
+        if (started_) {
+            double s = std::chrono::duration<double>(now - last_).count();
+            double& worst = engine.sceneIndex() != scene_ ? worstLoad_ : worst_;
+            worst = std::max(worst, s);
+        }
         started_ = true;
+        scene_ = engine.sceneIndex();
         bool more = player_.nextFrame(engine, input);
         last_ = Clock::now();
         return more;
     }
     double worst() const { return worst_; }
+    double worstLoad() const { return worstLoad_; }
     bool finished() const { return player_.finished(); }
 
   private:
     game::Autoplay player_;
     Clock::time_point last_;
     bool started_ = false;
-    double worst_ = 0;
+    int scene_ = -1;
+    double worst_ = 0, worstLoad_ = 0;
 };
 
 void WholeGameAutoplay(benchmark::State& state) {
-    double gameSeconds = 0, worst = 0, wall = 0;
+    double gameSeconds = 0, worst = 0, worstLoad = 0, wall = 0;
     try {
         for (auto _ : state) {
             auto t0 = Clock::now();
@@ -273,6 +282,7 @@ void WholeGameAutoplay(benchmark::State& state) {
             wall += std::chrono::duration<double>(Clock::now() - t0).count();
             gameSeconds = g.engine.time();
             worst = std::max(worst, player.worst());
+            worstLoad = std::max(worstLoad, player.worstLoad());
             if (!player.finished()) throw std::runtime_error("the autoplay stopped before the end");
         }
     } catch (const std::exception& e) {
@@ -281,7 +291,8 @@ void WholeGameAutoplay(benchmark::State& state) {
     }
     state.counters["game_s"] = gameSeconds;
     state.counters["speedup"] = gameSeconds / (wall / double(state.iterations()));
-    state.counters["max_frame_us"] = worst * 1e6;
+    state.counters["max_us"] = worst * 1e6;
+    state.counters["max_load_frame_us"] = worstLoad * 1e6;
 }
 BENCHMARK(WholeGameAutoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 

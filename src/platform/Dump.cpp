@@ -52,7 +52,8 @@ nlohmann::json objectEntry(const Object& o) {
                             {"tag", o.tag()},
                             {"active", o.activeInHierarchy()},
                             {"position", vec(t.position())},
-                            {"rotation", vec(t.euler())},
+                            // Angles as one reads them off a dial: in [0, 360).
+                            {"rotation", vec({wrap360(t.euler().x), wrap360(t.euler().y), wrap360(t.euler().z)})},
                             {"scale", vec(t.localScale())}};
     nlohmann::json components = nlohmann::json::array();
     std::map<std::string, bool> written;

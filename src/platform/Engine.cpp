@@ -315,7 +315,8 @@ void Engine::dispatchPointer() {
         if (Object* o = pressed_.get())
             eachHookable(*o, [&](Component& c) { guard([&] { c.onPointerDown(); }); });
     }
-    if (input_.held)
+    // Dragging starts in the frame after the press: a tap presses and releases without a drag.
+    if (input_.held && !input_.pressed)
         if (Object* o = pressed_.get())
             if (o->activeInHierarchy())
                 eachHookable(*o, [&](Component& c) { guard([&] { c.onPointerDrag(); }); });

@@ -185,6 +185,7 @@ class Engine {
     // (a component whose base hook has run has none), in creation order. Changes only in
     // runActivations, compact and after its own walk, never during one.
     struct HookWalk {
+        HookWalk(bool Object::*m, bool Component::*l) : member(m), lacks(l) {}
         bool Object::*member;   // the object's flag of being in this walk
         bool Component::*lacks; // the component's flag of lacking the hook
         std::vector<Object*> objects;

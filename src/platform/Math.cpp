@@ -5,14 +5,14 @@ namespace platform {
 
 namespace {
 constexpr float kDeg = 3.14159265358979323846f / 180.0f;
+} // namespace
 
 float wrap360(float a) {
     float r = std::fmod(a, 360.0f);
     if (r < 0) r += 360.0f;
-    if (r >= 360.0f - 1e-4f) r = 0;
+    if (r >= 360.0f - 1e-4f || r < 1e-4f) r = 0;
     return r;
 }
-} // namespace
 
 Vec3 lerp(Vec3 a, Vec3 b, float t) {
     return a + (b - a) * t;

@@ -67,6 +67,9 @@ struct Mat4 {
     Mat4 inverseAffine() const;
 };
 
+// The same angle in [0, 360) degrees; values within 1e-4 of a whole turn become 0.
+float wrap360(float degrees);
+
 // Angle a moved by the shortest signed step to an angle equal to b modulo 360.
 float shortestAngleTarget(float from, float to);
 

@@ -73,6 +73,7 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void onFrame() { lacksFrameHook_ = true; }
     virtual void onPhysicsStep() { lacksPhysicsHook_ = true; }
     virtual void onPointerDown() {}
+    // Every frame after the press while the pointer that pressed the object stays down.
     virtual void onPointerDrag() {}
     virtual void onPointerUp() {}
     virtual void onTriggerEnter(Collider& /*other*/) {}

@@ -13,7 +13,8 @@
 //   call [PATH.]Type.operation [INT]         the operation, as a button would: one frame
 //   shot FILE.png | dump FILE                screenshot / dump now: no frame
 // P is "X Y" in world units of the main camera, "@NAME" (the world position of the active object of
-// that name, or at that path) or "@#TAG" (of the first active object with that tag).
+// that name, or at that path) or "@#TAG" (of the first active object with that tag); an object on a
+// canvas stands where the canvas shows it.
 #pragma once
 
 #include "platform/Engine.h"

@@ -95,8 +95,8 @@ TEST_F(KitchenFixture, EventsAreRaisedAtTheEndOfPressEveryDragFrameAndRelease) {
     grab("Milk");
     moveHeld({4, 1, 0}, 3);
     release();
-    // The press frame is a drag frame too.
-    EXPECT_EQ(journal, "down move move move move up");
+    // Drag frames start in the frame after the press.
+    EXPECT_EQ(journal, "down move move move up");
     drag.ActionMoveEvent.remove(move);
     journal.clear();
     grab("Milk");
@@ -249,7 +249,7 @@ TEST_F(BatterFixture, AnObjectNoRuleKnowsOnlyFollowsAndRaisesItsMoveEvent) {
     grab("Cup");
     moveHeld({0, -1, 0}, 10);
     holdStill(4);
-    EXPECT_EQ(moves, 15);
+    EXPECT_EQ(moves, 14);
     EXPECT_TRUE(draggable("Cup"));
     release();
     expectNear(position("Cup"), {5, -1, 0}, "springs back", 1e-5f);

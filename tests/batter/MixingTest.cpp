@@ -44,6 +44,8 @@ TEST_F(Mixing, TheFirstFrameStartsTheClipAndClearsTheBowlEvenBeforeThePointerMov
     for (const char* content : {"milk", "Ch", "Anda"})
         find(content)->transform().setLocalScale({1, 1, 1});
     grab("Spoon");
+    EXPECT_FALSE(mixing().isPlaying()) << "the press frame is not a drag frame";
+    holdStill(1);
     EXPECT_TRUE(mixing().isPlaying());
     EXPECT_EQ(frame("PlateA"), "Mix-1");
     EXPECT_EQ(frame("Spoon"), "Spoon-2");
@@ -59,7 +61,7 @@ TEST_F(Mixing, StandingStillPausesTheClipAndMovingResumesItWhereItStopped) {
     spoonIn();
     grab("Spoon");
     stir(50);
-    EXPECT_EQ(logCount("Resume"), 50) << "every later moving frame resumes";
+    EXPECT_EQ(logCount("Resume"), 49) << "every moving frame after the first resumes";
     std::string shown = frame("PlateA");
     EXPECT_NE(shown, "Mix-1");
     holdStill(40);
@@ -72,7 +74,7 @@ TEST_F(Mixing, StandingStillPausesTheClipAndMovingResumesItWhereItStopped) {
     stir(1);
     EXPECT_TRUE(mixing().isPlaying());
     EXPECT_EQ(frame("PlateA"), shown) << "resumed, not restarted";
-    EXPECT_EQ(logCount("Spoon Yes"), 52);
+    EXPECT_EQ(logCount("Spoon Yes"), 51);
 }
 
 TEST_F(Mixing, TheClipEndsAfterItsPlayingFramesHoweverOftenItPaused) {
@@ -130,7 +132,8 @@ TEST_F(Mixing, LettingGoLeavesTheSpoonWhereItIsAndStopsTheStirring) {
 
 TEST_F(Mixing, AClipThatEndsWithoutAResumedFrameReportsNothing) {
     spoonIn();
-    grab("Spoon"); // the first stirring frame plays the clip but installs no completion
+    grab("Spoon");
+    holdStill(1); // the first stirring frame plays the clip but installs no completion
     release();
     mixing().resume();
     run(4);
@@ -190,7 +193,7 @@ TEST_F(BatterFixture, WithABowlContentMissingEveryMovingFrameStartsTheClipAgain)
     grab("Spoon");
     moveHeld({0.3f, -0.3f, 0}, 3);
     EXPECT_FALSE(GameManager::Instance().Anim);
-    EXPECT_EQ(logCount("error: no active object named \"Ch\""), 4);
+    EXPECT_EQ(logCount("error: no active object named \"Ch\""), 3);
     EXPECT_EQ(logCount("Resume"), 0);
     EXPECT_EQ(logCount("Spoon Yes"), 0);
     EXPECT_EQ(frame("PlateA"), "Mix-1") << "started over each time";

@@ -225,10 +225,11 @@ TEST_F(EngineFixture, PointerPressesTheNearestColliderDragsAndReleases) {
     engine.tick(at({0, 0}, true, true));
     engine.tick(at({0.2f, 0}, true));
     engine.tick(at({0.2f, 0}, false, false, true));
-    // Pointer dispatch comes before the per-frame hooks of the same frame.
+    // Pointer dispatch comes before the per-frame hooks of the same frame; dragging starts in the
+    // frame after the press.
     EXPECT_EQ(journal,
-              (std::vector<std::string>{"near:down", "near:drag", "far:frame", "near:frame", "near:drag",
-                                        "far:frame", "near:frame", "near:up", "far:frame", "near:frame"}));
+              (std::vector<std::string>{"near:down", "far:frame", "near:frame", "near:drag", "far:frame",
+                                        "near:frame", "near:up", "far:frame", "near:frame"}));
 }
 
 TEST_F(EngineFixture, OverlayIsHitBeforeColliders) {

@@ -327,6 +327,44 @@ call Holder.Script3.next
     EXPECT_EQ(eatingPairs(), 0);
 }
 
+TEST_F(Decoration, PanelsWithTwoEntriesSetThoseAndStopAtTheThird) {
+    std::ifstream in(std::string(CUPCAKE_ASSETS_DIR) + "/scenes/6-decoration.json");
+    nlohmann::json scene = nlohmann::json::parse(in);
+    nlohmann::json& panels = scene["objects"][0]["components"][0]["Panels"];
+    ASSERT_EQ(panels.size(), 4u) << "the controller's panels are the first field of the first object";
+    panels.erase(panels.begin() + 2, panels.end());
+    standIn(6, scene.dump());
+    load(6);
+    frames(1);
+    auto shown = [&](const char* panel) {
+        return engine.findPath(std::string("Canvas/") + panel)->activeSelf();
+    };
+    play("call Holder.Script3.C");
+    EXPECT_FALSE(shown("HornPanel"));
+    EXPECT_TRUE(shown("CreamPanel"));
+    EXPECT_EQ(engine.log().errorCount(), 1);
+    play("call Holder.Script3.H");
+    EXPECT_TRUE(shown("HornPanel"));
+    EXPECT_FALSE(shown("CreamPanel"));
+    play("call Holder.Script3.EA");
+    EXPECT_FALSE(shown("HornPanel") || shown("CreamPanel") || shown("EarPanel"))
+        << "index 3 is never reached";
+    EXPECT_EQ(engine.log().errorCount(), 3);
+}
+
+TEST_F(Decoration, RestoringWithoutContainerDoesNothingAtAll) {
+    platform::FakeAdverts& ads = useFakeAds();
+    standIn(6, sceneWithout("Container"));
+    load(6);
+    frames(1);
+    int asked = ads.count("isInterstitialReady");
+    play("call Holder.Script3.Re");
+    EXPECT_EQ(engine.log().errorCount(), 1);
+    EXPECT_FALSE(find("P2")->get<platform::ParticleEffect>().isPlaying());
+    EXPECT_FALSE(find("P2")->get<platform::SoundSource>().isPlaying());
+    EXPECT_EQ(ads.count("isInterstitialReady"), asked);
+}
+
 // Every number a cupcake button of scene 4 or a cream button of scene 5 passes has its frame here.
 TEST_F(Decoration, ShowsEveryCupcakeAndCreamTheEarlierScenesCanPass) {
     auto numbersPassed = [](const std::string& file, const std::string& operation) {

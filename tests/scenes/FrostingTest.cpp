@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -115,6 +116,10 @@ TEST_F(Frosting, TheBagArrivesThenFollowsAndTheHintGoesTwoSecondsLater) {
 struct Piping {
     double spacing, halfWidth;
 };
+
+void PrintTo(const Piping& p, std::ostream* os) {
+    *os << "strokes " << p.spacing << " apart, to x = +-" << p.halfWidth;
+}
 
 class WholeCupcake : public Frosting, public ::testing::WithParamInterface<Piping> {};
 

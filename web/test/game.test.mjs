@@ -1,6 +1,7 @@
 // The web build in a real browser (Debian's chromium, headless, phone viewport with touch): the
-// built-in player plays the game through; real taps, clicks, the back gesture and Escape drive it;
-// an upright phone sees the turn-the-phone picture; bad page parameters stop with one clear line.
+// built-in player plays the game through; real taps, drags, clicks, the back gesture and Escape
+// drive it; an upright phone sees the turn-the-phone picture; a lost WebGL context comes back; bad
+// page parameters stop with one clear line.
 // Screenshots and the measured figures go to build-web/screens/.
 import assert from "node:assert/strict";
 import { statSync, writeFileSync } from "node:fs";
@@ -113,16 +114,46 @@ describe("the web build", () => {
     await page.context().close();
   });
 
+  test("a finger drags an ingredient, which follows it and goes back when let go", async () => {
+    const page = await phonePage(browser);
+    await page.goto(server.url + "?scene=1");
+    await firstFrame(page);
+    const start = await locate(page, "Floor");
+    const cdp = await page.context().newCDPSession(page);
+    const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+    const frames = () => page.evaluate(() => Module._cupcake_frames());
+    const nextFrames = async (n) => {
+      const now = await frames();
+      await page.waitForFunction((f) => Module._cupcake_frames() >= f, now + n);
+    };
+    await touch("touchStart", [{ x: start.x, y: start.y, id: 7 }]);
+    await nextFrames(2);
+    for (let i = 1; i <= 5; ++i) {
+      await touch("touchMove", [{ x: start.x - 8 * i, y: start.y - 6 * i, id: 7 }]);
+      await nextFrames(1);
+    }
+    await nextFrames(2);
+    const held = await locate(page, "Floor");
+    assert.ok(Math.abs(held.x - (start.x - 40)) < 2 && Math.abs(held.y - (start.y - 30)) < 2,
+      `held at ${JSON.stringify(held)}, finger at ${start.x - 40},${start.y - 30}`);
+    await touch("touchEnd", []);
+    await nextFrames(3);
+    const back = await locate(page, "Floor");
+    assert.ok(Math.abs(back.x - start.x) < 1 && Math.abs(back.y - start.y) < 1, `let go at ${JSON.stringify(back)}`);
+    assert.deepEqual(errorLines(await readLog(page)), []);
+    await page.context().close();
+  });
+
   test("asks to turn the phone while it is held upright, and waits", async () => {
     const page = await phonePage(browser, { viewport: { width: 390, height: 844 } });
     await page.goto(server.url);
     await firstFrame(page);
     assert.ok(await page.isVisible("#turn"), "no turn-the-phone picture on an upright phone");
     await page.screenshot({ path: screenshotPath("upright.png") });
-    const play = await locate(page, "Play");
-    await page.touchscreen.tap(play.x, play.y);
+    // The game waits: no engine frame runs, and touches are not the game's.
+    await page.touchscreen.tap(195, 600);
     await page.waitForTimeout(500);
-    assert.equal(await page.evaluate(() => Module._cupcake_scene()), 0, "the game took a tap while upright");
+    assert.equal(await page.evaluate(() => Module._cupcake_frames()), 0, "the game ran while upright");
 
     await page.setViewportSize({ width: 844, height: 390 });
     await page.waitForFunction(() => getComputedStyle(document.querySelector("#turn")).display === "none");

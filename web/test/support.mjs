@@ -90,8 +90,21 @@ export function errorLines(log) {
 }
 
 // Waits until the game has drawn its first picture; returns its time in ms since navigation start.
+// A page that stops first fails at once, with what it printed.
 export async function firstFrame(page, timeout = 15000) {
-  await page.waitForFunction(() => window.cupcakeFirstFrame !== undefined || window.cupcakeExit, null, { timeout });
+  let failed;
+  const stopped = new Promise((_, reject) => {
+    failed = (e) => reject(new Error(`the page failed before its first frame: ${e.message}\n${page.consoleLines.slice(-10).join("\n")}`));
+    page.once("pageerror", failed);
+  });
+  try {
+    await Promise.race([
+      page.waitForFunction(() => window.cupcakeFirstFrame !== undefined || window.cupcakeExit, null, { timeout }),
+      stopped,
+    ]);
+  } finally {
+    page.off("pageerror", failed);
+  }
   const exit = await page.evaluate(() => window.cupcakeExit);
   if (exit) throw new Error(`the game stopped before its first frame: ${JSON.stringify(exit)}`);
   return page.evaluate(() => window.cupcakeFirstFrame);
@@ -107,7 +120,7 @@ export async function waitScene(page, scene, timeout = 20000) {
   await page.waitForFunction((n) => Module._cupcake_scene && Module._cupcake_scene() === n, scene, { timeout });
 }
 
-// CSS pixel point of the named object on the page, once it is there.
+// CSS pixel point of the named object on the page, once a press there would reach it.
 export async function locate(page, name, timeout = 20000) {
   const handle = await page.waitForFunction(
     (n) => {

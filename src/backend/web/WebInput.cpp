@@ -61,6 +61,13 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* data) {
     return EM_TRUE;
 }
 
+// A button let go outside the page still ends the press.
+EM_BOOL onMouseUpAnywhere(int, const EmscriptenMouseEvent* e, void* data) {
+    auto& in = *static_cast<WebInput*>(data);
+    if (in.finger < 0 && e->button == 0) in.release();
+    return EM_FALSE;
+}
+
 bool isBackKey(const EmscriptenKeyboardEvent* e) {
     return std::strcmp(e->key, "Escape") == 0 || std::strcmp(e->key, "GoBack") == 0 ||
            std::strcmp(e->key, "BrowserBack") == 0;
@@ -82,6 +89,7 @@ void WebInput::listen(const char* canvas) {
     emscripten_set_mousedown_callback(canvas, this, EM_TRUE, onMouse);
     emscripten_set_mousemove_callback(canvas, this, EM_TRUE, onMouse);
     emscripten_set_mouseup_callback(canvas, this, EM_TRUE, onMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onMouseUpAnywhere);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
     cupcake_listen_back_gesture(this);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 // clang-format off
 EM_JS(void, cupcake_open_link, (const char* url), {
@@ -195,12 +196,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_sound_button() {
 }
 
 // For the page's tests, which tap where the game shows things: the CSS pixel point (from the
-// canvas's top-left) of the named object's origin, as "X Y"; empty when no active object has that
-// name or path. The text lives until the next call.
+// canvas's top-left) of the named object's origin, as "X Y", once a press there would reach the
+// object; empty while none would (no active object of that name or path, still moving into place,
+// or covered). The text lives until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_locate(const char* name) {
     static std::string text;
     text.clear();
-    if (!backend::g_loop) return text.c_str();
+    if (!backend::g_loop || backend::g_loop->overlays.blocking()) return text.c_str();
     backend::WebLoop& loop = *backend::g_loop;
     platform::ObjectRef found = loop.engine.find(name);
     if (!found) found = loop.engine.findPath(name);
@@ -211,6 +213,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_locate(const char* name) {
         p = c->screenPosition(o);
     else
         p = loop.engine.camera().worldToScreen(o.transform().position());
-    text = loop.cssPoint(p.x, p.y);
+    if (loop.engine.hitTest(p.x, p.y) == &o) text = loop.cssPoint(p.x, p.y);
     return text.c_str();
 }

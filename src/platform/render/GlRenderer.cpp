@@ -344,8 +344,12 @@ void GlRenderer::draw(const DrawList& list, TextureStore& store,
     gl.Uniform2f(screenUniform_, float(list.width), float(list.height));
     gl.Uniform1i(textureUniform_, 0);
     gl.ActiveTexture(kTexture0);
-    // The list, then one quad that copies the cached picture onto the screen.
-    uploaded_.assign(vertices.begin(), vertices.end());
+    // Only what is drawn this frame goes to the buffer: the quads after the kept picture (from where
+    // it grows, when it does), then one quad that copies the picture onto the screen.
+    uint32_t growTo = planCache(list);
+    uint32_t from = cached_;
+    uploadedFrom_ = from;
+    uploaded_.assign(vertices.begin() + ptrdiff_t(from) * 4, vertices.end());
     float w = float(list.width), h = float(list.height);
     for (auto [x, y] : {std::pair{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}})
         uploaded_.push_back({x, y, x / w, y / h, {255, 255, 255, 255}, 0, 0, 0, 0, 0});
@@ -355,7 +359,16 @@ void GlRenderer::draw(const DrawList& list, TextureStore& store,
     for (GLuint i = 0; i < 5; ++i)
         gl.EnableVertexAttribArray(i);
 
-    updateCache(list, store, onError);
+    if (growTo > cached_) {
+        gl.BindFramebuffer(kFramebuffer, cacheFramebuffer_);
+        gl.Viewport(0, 0, list.width, list.height);
+        if (cached_ == 0) {
+            gl.ClearColor(bg.r, bg.g, bg.b, 1);
+            gl.Clear(kColorBufferBit);
+        }
+        drawRange(list, cached_, growTo, store, onError);
+        cached_ = growTo;
+    }
 
     if (gl.BindFramebuffer) gl.BindFramebuffer(kFramebuffer, GLuint(screenFramebuffer));
     gl.Viewport(0, 0, list.width, list.height);
@@ -375,13 +388,11 @@ void GlRenderer::draw(const DrawList& list, TextureStore& store,
 // Quads that stayed the same from the last frame to this one, from the first on, are likely to stay
 // so (the stamps already piped, the scenery behind them): they are drawn once into a picture of
 // their own, and each frame starts from that picture. A change among them starts it again.
-void GlRenderer::updateCache(const DrawList& list, TextureStore& store,
-                             const std::function<void(const std::string&)>& onError) {
-    Gl& gl = *gl_;
-    if (!gl.BindFramebuffer || cacheFailed_ || !caching_) return;
+uint32_t GlRenderer::planCache(const DrawList& list) {
+    if (!gl_->BindFramebuffer || cacheFailed_ || !caching_) return cached_ = 0;
     if (list.width != cacheWidth_ || list.height != cacheHeight_ || !(list.background == cacheBackground_)) {
         cached_ = 0;
-        if (!makeCache(list.width, list.height)) return;
+        if (!makeCache(list.width, list.height)) return 0;
         cacheBackground_ = list.background;
     }
     const std::vector<Vertex>& now = list.vertices();
@@ -390,15 +401,8 @@ void GlRenderer::updateCache(const DrawList& list, TextureStore& store,
         ++same;
     if (same < cached_) cached_ = 0;
     // Growing the picture costs a switch of framebuffer: it waits until enough is new.
-    if (same < kFewestCached || same < cached_ + (cached_ ? kFewestAdded : 0)) return;
-    gl.BindFramebuffer(kFramebuffer, cacheFramebuffer_);
-    gl.Viewport(0, 0, list.width, list.height);
-    if (cached_ == 0) {
-        gl.ClearColor(list.background.r, list.background.g, list.background.b, 1);
-        gl.Clear(kColorBufferBit);
-    }
-    drawRange(list, cached_, uint32_t(same), store, onError);
-    cached_ = uint32_t(same);
+    if (same < kFewestCached || same < cached_ + (cached_ ? kFewestAdded : 0)) return cached_;
+    return uint32_t(same);
 }
 
 bool GlRenderer::makeCache(int width, int height) {
@@ -436,7 +440,7 @@ void GlRenderer::drawQuads(uint32_t first, uint32_t count) {
     Gl& gl = *gl_;
     for (uint32_t done = 0; done < count;) {
         uint32_t n = std::min(kQuadsPerDraw, count - done);
-        size_t base = size_t(first + done) * 4 * sizeof(Vertex);
+        size_t base = size_t(first + done - uploadedFrom_) * 4 * sizeof(Vertex);
         auto at = [base](size_t field) { return reinterpret_cast<const void*>(uintptr_t(base + field)); };
         constexpr GLsizei stride = sizeof(Vertex);
         gl.VertexAttribPointer(0, 2, kFloat, 0, stride, at(offsetof(Vertex, x)));

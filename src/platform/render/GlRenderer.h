@@ -49,8 +49,8 @@ class GlRenderer {
   private:
     struct Gl;
     // GL name of a texture id, uploading it on first use; the white texture when it fails.
-    void updateCache(const DrawList& list, TextureStore& textures,
-                     const std::function<void(const std::string&)>& onError);
+    // Where the kept picture ends after this frame (it may be dropped to 0 meanwhile).
+    uint32_t planCache(const DrawList& list);
     bool makeCache(int width, int height);
     void drawRange(const DrawList& list, uint32_t from, uint32_t to, TextureStore& textures,
                    const std::function<void(const std::string&)>& onError);
@@ -67,7 +67,7 @@ class GlRenderer {
     unsigned cacheFramebuffer_ = 0, cacheTexture_ = 0;
     int cacheWidth_ = 0, cacheHeight_ = 0;
     Color cacheBackground_;
-    uint32_t cached_ = 0;
+    uint32_t cached_ = 0, uploadedFrom_ = 0; // quads kept; first quad in the buffer
     bool cacheFailed_ = false, caching_ = true;
 };
 

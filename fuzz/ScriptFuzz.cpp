@@ -1,0 +1,82 @@
+// Fuzz target of the script language: any text is parsed as an input script, and a script that
+// parses is played on a small scene for at most two seconds of game time. A bad line, or a name
+// that is not there when its line runs, must end in one ContentError of one line; a crash, any
+// other escaping exception, a hang or a leak is a finding. Scripts with dump lines are parsed but
+// not played, so the fuzzer writes no files.
+#include "core/GameComponents.h"
+#include "platform/Engine.h"
+#include "platform/Errors.h"
+#include "platform/Registry.h"
+#include "platform/SceneFile.h"
+#include "platform/Script.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Names for @NAME, @#TAG, click and call lines to find: a button, a collider and a tagged object.
+constexpr const char* kScene = R"({
+  "objects": [
+    {"name": "Holder", "components": [{"type": "DelayedCall", "call": "Sound.SoundSource.play", "delay": 1}]},
+    {"name": "Box", "tag": "Tray", "position": [1, -1], "components": [{"type": "BoxCollider", "size": [2, 2, 1]}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}],
+     "children": [{"name": "Button", "position": [100, 50],
+                   "components": [{"type": "Button", "bindings": ["Sound.SoundSource.play"]}]}]},
+    {"name": "Sound", "components": [{"type": "SoundSource"}]}
+  ]
+})";
+
+class FixedScene : public platform::SceneSource {
+  public:
+    explicit FixedScene(const platform::Engine& engine) : files_(engine, CUPCAKE_ASSETS_DIR) {}
+    std::unique_ptr<platform::PreparedScene> prepare(int) override { return files_.prepareText(kScene, "fuzz scene"); }
+    void build(platform::Engine& engine, int index, platform::PreparedScene& scene) override {
+        files_.build(engine, index, scene);
+    }
+
+  private:
+    platform::SceneFiles files_;
+};
+
+void requireOneLine(const char* what) {
+    std::string_view m(what);
+    if (m.empty() || m.find('\n') != std::string_view::npos) {
+        std::fprintf(stderr, "script fuzz: the error is not one line: \"%s\"\n", what);
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    platform::registerPlatformComponents();
+    game::registerGameComponents();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    try {
+        platform::Script script = platform::Script::parse(text, "fuzz.script");
+        if (std::any_of(script.lines().begin(), script.lines().end(),
+                        [](const platform::ScriptLine& l) { return l.kind == platform::ScriptLine::Kind::Dump; }))
+            return 0;
+        platform::Engine engine;
+        engine.log().setMemoryLimit(64);
+        engine.setSceneSource(std::make_unique<FixedScene>(engine));
+        engine.loadSceneNow(0);
+        platform::ScriptPlayer player(std::move(script));
+        platform::Input input;
+        for (int frame = 0; frame < 120 && player.nextFrame(engine, input); ++frame)
+            engine.tick(input);
+    } catch (const platform::ContentError& e) {
+        requireOneLine(e.what());
+    }
+    return 0;
+}
