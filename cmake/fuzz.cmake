@@ -8,7 +8,10 @@ endif()
 
 set(CUPCAKE_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
     -fno-omit-frame-pointer)
-add_library(cupcake_fuzz_engine STATIC ${PLATFORM_SOURCES} ${GAME_SOURCES})
+# The autoplay player is not fuzzed (and clang 14 cannot give coverage to its coroutines).
+set(CUPCAKE_FUZZ_SOURCES ${PLATFORM_SOURCES} ${GAME_SOURCES})
+list(FILTER CUPCAKE_FUZZ_SOURCES EXCLUDE REGEX "/src/autoplay/")
+add_library(cupcake_fuzz_engine STATIC ${CUPCAKE_FUZZ_SOURCES})
 target_include_directories(cupcake_fuzz_engine PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(cupcake_fuzz_engine PUBLIC nlohmann_json::nlohmann_json)
 target_compile_options(cupcake_fuzz_engine PRIVATE ${CUPCAKE_FUZZ_FLAGS})
