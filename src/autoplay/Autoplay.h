@@ -74,8 +74,7 @@ class Autoplay : public platform::InputSource {
     autoplay::Driver driver_;
     std::vector<int> scenes_;
     int scene_ = -1;
-    bool finished_ = false, planEnded_ = false;
-    int closingFrames_ = 0;
+    bool finished_ = false;
     double advertSince_ = -1;
     // Pointer state carried from frame to frame.
     bool held_ = false;

@@ -79,7 +79,7 @@ Play dragAllInto(Autoplay& p, std::vector<Drop> drops) {
     while (!drops.empty()) {
         auto next = drops.end();
         auto someReady = [&] {
-            next = std::ranges::find_if(drops, [&](const Drop& d) { return canPickUp(p, d.name); });
+            next = std::find_if(drops.begin(), drops.end(), [&](const Drop& d) { return canPickUp(p, d.name); });
             return next != drops.end();
         };
         std::string names;
@@ -186,7 +186,7 @@ std::vector<Vec3> cellsLeft(Autoplay& p) {
     if (!container) return cells;
     for (const Object* c : container->transform().children())
         if (c->activeInHierarchy() && c->tryGet<platform::Collider>()) cells.push_back(p.worldPointOf(*c));
-    std::ranges::sort(cells, [](Vec3 a, Vec3 b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    std::sort(cells.begin(), cells.end(), [](Vec3 a, Vec3 b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     for (size_t row = 0, begin = 0; begin < cells.size(); ++row) {
         size_t end = begin;
         while (end < cells.size() && cells[end].y == cells[begin].y)

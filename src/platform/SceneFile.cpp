@@ -290,8 +290,9 @@ std::unique_ptr<PreparedScene> SceneFiles::prepareText(std::string_view text,
     p->source = source;
     try {
         p->document = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 2, column 5: ..." without its tag.
+    } catch (const json::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 2, column 5: ..." without its tag;
+        // also a number too large for a double ("[json.exception.out_of_range.406] ...").
         std::string what = e.what();
         if (size_t at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
         fail(*p, "", "not valid JSON: " + what);

@@ -63,8 +63,10 @@ class QuietStandardError {
     QuietStandardError(const QuietStandardError&) = delete;
     QuietStandardError& operator=(const QuietStandardError&) = delete;
 
+#ifdef CUPCAKE_QUIET_STDERR
   private:
     int saved_ = -1;
+#endif
 };
 
 std::string hex(int code) {

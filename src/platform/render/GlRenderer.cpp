@@ -43,6 +43,9 @@ constexpr GLenum kDepthTest = 0x0B71, kCullFace = 0x0B44, kScissorTest = 0x0C11,
 constexpr GLenum kFramebuffer = 0x8D40, kColorAttachment0 = 0x8CE0, kFramebufferComplete = 0x8CD5,
                  kFramebufferBinding = 0x8CA6;
 
+// Frames a texture may go undrawn before it is let go (5 seconds at 60 a second).
+constexpr uint64_t kUnusedFrames = 300;
+
 // Below this many unchanged quads a cached picture saves nothing; and it grows by this many at once.
 constexpr size_t kFewestCached = 64, kFewestAdded = 32;
 
@@ -383,6 +386,17 @@ void GlRenderer::draw(const DrawList& list, TextureStore& store,
     }
     drawRange(list, cached_, quads, store, onError);
     previous_.assign(vertices.begin(), vertices.end());
+    ++frame_;
+    if (frame_ % 60 == 0) evictUnused();
+}
+
+// Textures of scenes left behind go after a while; they are read again if they come back.
+void GlRenderer::evictUnused() {
+    for (size_t id = 1; id < textures_.size(); ++id)
+        if (textures_[id] && frame_ - lastUsed_[id] > kUnusedFrames) {
+            gl_->DeleteTextures(1, &textures_[id]);
+            textures_[id] = 0;
+        }
 }
 
 // Quads that stayed the same from the last frame to this one, from the first on, are likely to stay
@@ -459,7 +473,9 @@ unsigned GlRenderer::textureName(int id, TextureStore& store,
     if (size_t(id) >= textures_.size()) {
         textures_.resize(size_t(store.count()), 0);
         failed_.resize(size_t(store.count()), false);
+        lastUsed_.resize(size_t(store.count()), 0);
     }
+    lastUsed_[size_t(id)] = frame_;
     if (textures_[size_t(id)]) return textures_[size_t(id)];
     if (failed_[size_t(id)]) return textures_[0];
     Gl& gl = *gl_;

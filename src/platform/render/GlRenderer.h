@@ -55,6 +55,7 @@ class GlRenderer {
     void drawRange(const DrawList& list, uint32_t from, uint32_t to, TextureStore& textures,
                    const std::function<void(const std::string&)>& onError);
     void drawQuads(uint32_t first, uint32_t count);
+    void evictUnused();
     unsigned textureName(int id, TextureStore& textures,
                          const std::function<void(const std::string&)>& onError);
     std::unique_ptr<Gl> gl_;
@@ -62,6 +63,8 @@ class GlRenderer {
     int screenUniform_ = -1, textureUniform_ = -1;
     std::vector<unsigned> textures_; // GL name by texture id; 0 = not uploaded yet
     std::vector<bool> failed_;
+    std::vector<uint64_t> lastUsed_; // frame each texture was last drawn in
+    uint64_t frame_ = 0;
     std::vector<Vertex> uploaded_, previous_; // this frame's buffer; the last frame's list
     // The picture of the first cached_ quads of the last list, drawn on the background.
     unsigned cacheFramebuffer_ = 0, cacheTexture_ = 0;

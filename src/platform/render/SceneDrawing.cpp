@@ -154,6 +154,7 @@ void SceneDrawing::addSprite(const Sprite& s, Walk& walk, const Canvas* canvas, 
         ax = canvasMatrix.column(0) * (size.x / 2);
         ay = canvasMatrix.column(1) * (size.y / 2);
         pixelsPerUnit = canvas->scale();
+        item.ownPixels = std::max(size.x, size.y) * pixelsPerUnit;
         centre = {halfW_ + centre.x * pixelsPerUnit, halfH_ + centre.y * pixelsPerUnit, 0};
         item.order = canvas->order;
         item.subOrder = s.order;
@@ -165,6 +166,7 @@ void SceneDrawing::addSprite(const Sprite& s, Walk& walk, const Canvas* canvas, 
         ax = m.column(0) * (size.x / 2);
         ay = m.column(1) * (size.y / 2);
         pixelsPerUnit = 1 / unitsPerPixel_;
+        item.ownPixels = std::max(size.x, size.y) * pixelsPerUnit;
         centre = {halfW_ + (centre.x - camX_) * pixelsPerUnit, halfH_ + (centre.y - camY_) * pixelsPerUnit,
                   0};
         item.order = s.order;
@@ -188,6 +190,10 @@ void SceneDrawing::emit(const Item& item, DrawList& list, Engine& engine) {
         int id = textures_.lookup(f->texture, &error);
         if (!error.empty() && reported_.insert(f->texture).second) engine.logError(error);
         if (id > 0) {
+            // At upload the texture keeps the detail of its biggest showing so far: the sprite's own
+            // size, or more when it is first seen scaled up.
+            float shown = std::max(item.ownPixels, 2 * std::max(item.halfWidth, item.halfHeight));
+            textures_.noteDrawScale(id, shown / float(std::max(f->width, f->height)));
             const TextureStore::Entry& t = textures_.entry(id);
             float w = float(t.width), h = float(t.height);
             list.quad(item.corners,

@@ -46,6 +46,7 @@ class SceneDrawing {
         const ParticleEffect* particles = nullptr;
         QuadCorners corners{};
         float halfWidth = 0, halfHeight = 0; // unsquashed size in pixels, for the rounded box
+        float ownPixels = 0;                 // screen pixels across the sprite at its own size
     };
     struct Walk;
 

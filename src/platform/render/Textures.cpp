@@ -15,6 +15,8 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include <algorithm>
+
 namespace platform::render {
 
 bool decodeImage(const std::string& path, Image& out, std::string& error) {
@@ -51,6 +53,20 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
 
 TextureStore::TextureStore() {
     entries_.push_back({"(white)", 1, 1, true});
+}
+
+bool TextureStore::takeImage(int id, Image& out, std::string& error) const {
+    const Entry& e = entry(id);
+    int halvings = 0;
+    for (float scale = e.screenPixelsPerTexel; scale > 0 && scale * 2 <= 0.8f && halvings < 4; scale *= 2)
+        ++halvings;
+    return decodeImageReduced(e.path, halvings, out, error);
+}
+
+void TextureStore::noteDrawScale(int id, float screenPixelsPerTexel) {
+    if (id > 0 && id < count())
+        entries_[size_t(id)].screenPixelsPerTexel =
+            std::max(entries_[size_t(id)].screenPixelsPerTexel, screenPixelsPerTexel);
 }
 
 int TextureStore::lookup(const std::string& path, std::string* error) {
