@@ -1,8 +1,9 @@
 // Game benchmarks on the real scene files: one frame of each scene's heaviest moment (stirring in
 // the kitchen, pouring over the moulds, frosting with 10,000 stamps, eating with 300 bites), an
 // idle frame of every scene, the load of every scene file, and the whole autoplay run.
-// Frame benchmarks time engine frames alone (manual time): the setup of a moment is not counted.
-// Each reports the slowest frame it saw as max_us.
+// Frame benchmarks time engine frames alone (manual time, in the thread's processor time so that a
+// busy machine does not count): the setup of a moment is not. Each reports its slowest frame as
+// max_us.
 #include "autoplay/Autoplay.h"
 #include "backend/headless/HeadlessRunner.h"
 #include "core/GameComponents.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -28,6 +30,12 @@ using namespace platform;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 // The game as the program starts it, headless, with adverts that load at once.
 class Game {
@@ -58,9 +66,9 @@ class Game {
         Vec3 s = engine.camera().worldToScreen(world);
         input_ = input_.next(held, false);
         input_.x = s.x, input_.y = s.y;
-        auto t0 = Clock::now();
+        double t0 = threadSeconds();
         engine.tick(input_);
-        return std::chrono::duration<double>(Clock::now() - t0).count();
+        return threadSeconds() - t0;
     }
     Vec3 at(const char* name) const {
         Object* o = engine.find(name).get();
@@ -246,16 +254,16 @@ BENCHMARK(SceneLoad)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 class TimedAutoplay : public InputSource {
   public:
     bool nextFrame(Engine& engine, Input& input) override {
-        auto now = Clock::now();
+        double now = threadSeconds();
         if (started_) {
-            double s = std::chrono::duration<double>(now - last_).count();
+            double s = now - last_;
             double& worst = engine.sceneIndex() != scene_ ? worstLoad_ : worst_;
             worst = std::max(worst, s);
         }
         started_ = true;
         scene_ = engine.sceneIndex();
         bool more = player_.nextFrame(engine, input);
-        last_ = Clock::now();
+        last_ = threadSeconds();
         return more;
     }
     double worst() const { return worst_; }
@@ -264,7 +272,7 @@ class TimedAutoplay : public InputSource {
 
   private:
     game::Autoplay player_;
-    Clock::time_point last_;
+    double last_ = 0;
     bool started_ = false;
     int scene_ = -1;
     double worst_ = 0, worstLoad_ = 0;

@@ -9,7 +9,7 @@ endif()
 
 file(GLOB WINDOW_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/backend/sdl/*.cpp)
 add_library(cupcake_window STATIC ${WINDOW_SOURCES})
-target_link_libraries(cupcake_window PUBLIC cupcake_platform SDL2::SDL2)
+target_link_libraries(cupcake_window PUBLIC cupcake_platform cupcake_audio SDL2::SDL2)
 target_link_libraries(cupcake PRIVATE cupcake_window)
 target_compile_definitions(cupcake PRIVATE CUPCAKE_WINDOW=1)
 

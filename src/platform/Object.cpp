@@ -90,6 +90,9 @@ const Mat4& Transform::recomputeWorld() const {
     Mat4 local = Mat4::trs(localPosition_, unturned ? Quat{} : Quat::fromEuler(localEuler_), localScale_);
     world_ = parent_ ? parent_->transform_.worldMatrix() * local : local;
     worldDirty_ = false;
+    const float* m = world_.m;
+    worldPlain_ = m[0] == 1 && m[5] == 1 && m[10] == 1 && m[1] == 0 && m[2] == 0 && m[4] == 0 && m[6] == 0 &&
+                  m[8] == 0 && m[9] == 0;
     return world_;
 }
 

@@ -176,7 +176,8 @@ class Transform {
     Vec3 localPosition_{};
     bool changed_ = false;
     mutable bool worldDirty_ = true;
-    uint32_t worldVersion_ = 0; // raised whenever the world matrix may have changed
+    mutable bool worldPlain_ = false; // the world matrix only moves (no turn, no scale)
+    uint32_t worldVersion_ = 0;       // raised whenever the world matrix may have changed
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
     std::vector<Object*> children_;
@@ -305,11 +306,10 @@ inline Vec3 Transform::position() const {
 
 inline void Transform::setPosition(Vec3 world) {
     if (!parent_) return setLocalPosition(world);
-    const Mat4& pm = parent_->transform_.worldMatrix();
+    const Transform& pt = parent_->transform_;
+    const Mat4& pm = pt.worldMatrix();
     // Under a parent that only moves, the local position is a plain difference.
-    bool plain = pm.m[0] == 1 && pm.m[5] == 1 && pm.m[10] == 1 && pm.m[1] == 0 && pm.m[2] == 0 &&
-                 pm.m[4] == 0 && pm.m[6] == 0 && pm.m[8] == 0 && pm.m[9] == 0;
-    if (plain) return setLocalPosition({world.x - pm.m[12], world.y - pm.m[13], world.z - pm.m[14]});
+    if (pt.worldPlain_) return setLocalPosition({world.x - pm.m[12], world.y - pm.m[13], world.z - pm.m[14]});
     setPositionUnder(pm, world);
 }
 

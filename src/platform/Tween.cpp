@@ -203,6 +203,28 @@ bool evaluate(const Entry& e, Transform& t, double run) {
     return p.finished;
 }
 
+// The frame of a move or scale of all three axes in the middle of its plays, which is most frames
+// of most tweens: the arithmetic of progress() and apply() for that case alone, to the bit. False,
+// touching nothing, when the frame is another case (the last play ends, or run is before 0).
+bool steadyFrame(const Entry& e, Transform& t, double run) {
+    int plays = e.loops < 0 ? -1 : std::max(1, e.loops);
+    if (plays > 0 && run + kEpsilon >= plays * e.duration) return false;
+    double x = run / e.duration;
+    double y = x + kEpsilon;
+    if (y < 0) return false;
+    int play = static_cast<int>(y);
+    double w = x - play;
+    double u = w < kEpsilon ? 0 : std::min(w, 1.0);
+    double p = e.loop == Loop::Yoyo && play % 2 == 1 ? 1 - u : u;
+    auto s = static_cast<float>((e.loop == Loop::Incremental ? play : 0) + curve(e.ease, p));
+    Vec3 along = e.from * (1 - s) + e.end * s;
+    if (e.kind == Kind::Move)
+        t.setPosition(along);
+    else
+        t.setLocalScale(along);
+    return true;
+}
+
 class TweenSystem final : public System {
   public:
     explicit TweenSystem(Engine& engine) : engine_(engine) { tweens_.reserve(settings_.capacity); }
@@ -249,6 +271,11 @@ class TweenSystem final : public System {
                 continue;
             }
             double elapsed = double(now - e->bornFrame) * Engine::kFrameSeconds;
+            if (e->begun && !e->finished && e->axes == kAllAxes &&
+                (e->kind == Kind::Move || e->kind == Kind::Scale) &&
+                (!e->callbacks || !e->callbacks->onStart) &&
+                steadyFrame(*e, o->transform(), elapsed - e->delay))
+                continue;
             if (!e->begun) {
                 if (elapsed + kEpsilon < e->delay) continue;
                 begin(*e, o->transform());

@@ -253,3 +253,47 @@ TEST_F(DrawingFixture, ParticlesAreSoftDotsOfTheirSizeAndColourInTheirOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// A texture with more detail than the screen shows is uploaded at half size (or less), averaged in
+// premultiplied colour; one drawn at or above its own size keeps every texel.
+TEST(TextureDetail, TexturesKeepOnlyTheDetailTheScreenShows) {
+    auto dir = std::filesystem::temp_directory_path() / "cupcake-render-detail";
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "four.png").string(), error;
+    // 4 x 4: left half opaque red, right half clear.
+    std::vector<uint8_t> rgba(4 * 4 * 4, 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 2; ++x) {
+            uint8_t* p = &rgba[size_t(y * 4 + x) * 4];
+            p[0] = 255, p[3] = 255;
+        }
+    ASSERT_TRUE(writePng(path, 4, 4, rgba, error));
+
+    struct Case {
+        float pixelsPerTexel;
+        int width;
+    };
+    for (Case c : {Case{0, 4}, Case{1.5f, 4}, Case{0.5f, 4}, Case{0.36f, 2}, Case{0.1f, 1}}) {
+        TextureStore store;
+        int id = store.lookup(path);
+        ASSERT_GT(id, 0);
+        store.noteDrawScale(id, c.pixelsPerTexel);
+        Image image;
+        ASSERT_TRUE(store.takeImage(id, image, error)) << error;
+        EXPECT_EQ(image.width, c.width) << c.pixelsPerTexel;
+        EXPECT_EQ(image.height, c.width);
+    }
+    Image half;
+    ASSERT_TRUE(decodeImageReduced(path, 1, half, error));
+    ASSERT_EQ(half.rgba.size(), 2u * 2 * 4);
+    EXPECT_EQ(half.rgba[0], 255); // the red half stays red and opaque
+    EXPECT_EQ(half.rgba[3], 255);
+    EXPECT_EQ(half.rgba[4 + 3], 0); // the clear half stays clear, with no colour of its own
+    EXPECT_EQ(half.rgba[4], 0);
+    EXPECT_FALSE(decodeImageReduced((dir / "none.png").string(), 1, half, error));
+    EXPECT_NE(error.find("none.png"), std::string::npos);
+}
+
+} // namespace

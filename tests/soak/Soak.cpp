@@ -15,11 +15,13 @@
 #include "soak/Invariants.h"
 #include "soak/RandomPlayer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -35,6 +37,23 @@ struct Options {
     std::string log;
     std::string assets = CUPCAKE_ASSETS_DIR;
 };
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+long peakKilobytes() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtol(line + 6, nullptr, 10);
+    std::fclose(f);
+    return kb;
+}
 
 [[noreturn]] void usage(const std::string& problem) {
     std::fprintf(stderr, "soak: %s\nusage: soak [--minutes M] [--seed N] [--log FILE] [--assets DIR]\n",
@@ -71,11 +90,13 @@ Options parse(int argc, char** argv) {
 // The player with the checks between its frames, so that the real headless runner drives the run.
 class CheckedPlayer : public platform::InputSource {
   public:
-    CheckedPlayer(soak::RandomPlayer& player, soak::Invariants& checks, long frames)
-        : player_(player), checks_(checks), framesLeft_(frames) {}
+    CheckedPlayer(soak::RandomPlayer& player, soak::Invariants& checks, const soak::CountingScenes& scenes,
+                  long frames)
+        : player_(player), checks_(checks), scenes_(scenes), framesLeft_(frames) {}
 
     bool nextFrame(platform::Engine& engine, platform::Input& input) override {
         if (ran_) {
+            timeFrame(engine);
             ran_ = false;
             violation = checks_.afterFrame(engine);
             checks_.setContext(player_.recentActions());
@@ -84,22 +105,47 @@ class CheckedPlayer : public platform::InputSource {
         if (framesLeft_ <= 0) return false;
         --framesLeft_;
         ran_ = true;
-        return player_.nextFrame(engine, input);
+        bool more = player_.nextFrame(engine, input);
+        buildsAtHandover_ = scenes_.builds();
+        handedOver_ = threadSeconds();
+        return more;
     }
     // The frame that ended the run (by a quit) is checked here.
     void finish(platform::Engine& engine) {
-        if (ran_ && !violation)
-            violation = checks_.afterFrame(engine), checks_.setContext(player_.recentActions());
+        if (ran_ && !violation) {
+            timeFrame(engine);
+            violation = checks_.afterFrame(engine);
+            checks_.setContext(player_.recentActions());
+        }
         ran_ = false;
     }
     long framesLeft() const { return framesLeft_; }
     std::optional<soak::Violation> violation;
+    double slowest = 0, slowestLoad = 0; // seconds of the slowest frame, and of the slowest with a load
+    std::string slowestAt;
 
   private:
+    // From the end of the last call to now is the engine's frame (the checks come after it), in the
+    // thread's processor time, so that a busy machine does not count. Frames that load a scene are
+    // counted apart: the load is a figure of its own.
+    void timeFrame(const platform::Engine& engine) {
+        double s = threadSeconds() - handedOver_;
+        if (scenes_.builds() != buildsAtHandover_) {
+            slowestLoad = std::max(slowestLoad, s);
+        } else if (s > slowest) {
+            slowest = s;
+            slowestAt = "frame " + std::to_string(engine.frame()) + " (scene " +
+                        std::to_string(engine.sceneIndex()) + ")";
+        }
+    }
+
     soak::RandomPlayer& player_;
     soak::Invariants& checks_;
+    const soak::CountingScenes& scenes_;
     long framesLeft_;
+    long buildsAtHandover_ = 0;
     bool ran_ = false;
+    double handedOver_ = 0;
 };
 
 } // namespace
@@ -127,6 +173,8 @@ int main(int argc, char** argv) {
     std::map<std::string, Error> errors;
     std::map<std::string, soak::Invariants::Seen> expected;
     long handles = 0, lookups = 0;
+    double slowest = 0, slowestLoad = 0;
+    std::string slowestAt;
 
     while (framesLeft > 0 && !violation && failure.empty()) {
         ++runs;
@@ -147,7 +195,7 @@ int main(int argc, char** argv) {
         try {
             engine.loadSceneNow(first);
             checks.start(engine);
-            CheckedPlayer checked(player, checks, framesLeft);
+            CheckedPlayer checked(player, checks, counted, framesLeft);
             try {
                 backend::runHeadless(engine, {&checked, std::nullopt});
             } catch (const platform::ContentError& e) {
@@ -155,6 +203,9 @@ int main(int argc, char** argv) {
             }
             checked.finish(engine);
             violation = checked.violation;
+            slowestLoad = std::max(slowestLoad, checked.slowestLoad);
+            if (checked.slowest > slowest)
+                slowest = checked.slowest, slowestAt = checked.slowestAt + " in run " + std::to_string(runs);
             framesLeft = checked.framesLeft();
             if (engine.app().quitRequested()) ++quits;
         } catch (const platform::ContentError& e) {
@@ -184,6 +235,8 @@ int main(int argc, char** argv) {
                 "scenes%s, %ld scene moves; checked %ld handles and %ld lookups\n",
                 static_cast<unsigned long long>(o.seed), frames * platform::Engine::kFrameSeconds / 60,
                 frames, wall, runs, quits, loads, seen.c_str(), player.movesTaken(), handles, lookups);
+    std::printf("soak: slowest frame %.0f us at %s, slowest with a scene load %.0f us; peak memory %ld kB\n",
+                slowest * 1e6, slowestAt.c_str(), slowestLoad * 1e6, peakKilobytes());
     for (auto& [line, seen] : expected)
         std::printf("soak: known (a quick player's race): %s  x%ld\n", line.c_str(), seen.count);
     bool bad = violation || !failure.empty() || !errors.empty();

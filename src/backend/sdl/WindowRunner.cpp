@@ -1,6 +1,8 @@
 // The window loop, the shared frame drawing (scene, then overlays) and the screenshot writers.
 #include "backend/sdl/WindowRunner.h"
 
+#include "backend/audio/SoundButton.h"
+#include "backend/audio/SoundDevice.h"
 #include "backend/sdl/GlWindow.h"
 #include "backend/sdl/PointerInput.h"
 #include "platform/App.h"
@@ -29,9 +31,13 @@ struct Painter {
     platform::render::SceneDrawing scene{textures};
     platform::render::DrawList list;
 
+    // The sound button, when one is shown, lies over the scene and under adverts and the gate.
+    const SoundButton* soundButton = nullptr;
+
     void paint(platform::Engine& engine, GlWindow& window,
                const platform::render::PlatformOverlays* overlays) {
         scene.build(engine, list);
+        if (soundButton) soundButton->draw(list);
         if (overlays) overlays->draw(list);
         window.draw(list, textures, [&](const std::string& error) { engine.logError(error); });
     }
@@ -83,6 +89,11 @@ uint64_t runWindow(platform::Engine& engine, const WindowRun& run, platform::Scr
     });
     Painter painter;
     PointerInput pointer;
+    // Sound from the first frame on: sources that play on awake start in it.
+    engine.system<platform::Audio>().setDevice(openAudio(engine.log()));
+    SoundButton soundButton(engine);
+    // Scripted and autoplay runs get the same input as headless ones, so no button there.
+    if (interactive) painter.soundButton = &soundButton;
     screenshots = [&](platform::Engine& e, const std::string& file) {
         painter.shoot(e, window, &overlays, file);
     };
@@ -117,6 +128,10 @@ uint64_t runWindow(platform::Engine& engine, const WindowRun& run, platform::Scr
                 player = pointer.frame();
             }
             platform::Input input = overlays.update(player, pw, ph);
+            if (interactive) {
+                bool bannerOnTop = overlays.bannerHeight() > 0 && overlays.bannerY() > float(ph) / 2;
+                input = soundButton.update(input, pw, ph, bannerOnTop ? overlays.bannerHeight() : 0);
+            }
             if (input.released) engine.app().setCursorVisible(true);
             engine.tick(input);
             ++frames;

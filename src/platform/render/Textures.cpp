@@ -20,21 +20,53 @@
 namespace platform::render {
 
 bool decodeImage(const std::string& path, Image& out, std::string& error) {
+    return decodeImageReduced(path, 0, out, error);
+}
+
+bool decodeImageReduced(const std::string& path, int halvings, Image& out, std::string& error) {
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!pixels) {
         error = "cannot read texture \"" + path + "\": " + stbi_failure_reason();
         return false;
     }
+    size_t n = size_t(w) * size_t(h) * 4;
+    for (size_t i = 0; i < n; i += 4) {
+        unsigned a = pixels[i + 3];
+        for (size_t c = 0; c < 3; ++c)
+            pixels[i + c] = uint8_t((pixels[i + c] * a + 127) / 255);
+    }
+    // Averaging premultiplied pixels keeps soft edges clean. The first halving reads the decoder's
+    // buffer, which then goes at once.
+    std::vector<uint8_t> rgba;
+    const unsigned char* from = pixels;
+    for (int k = 0; k < halvings && w >= 2 && h >= 2; ++k) {
+        int hw = w / 2, hh = h / 2;
+        std::vector<uint8_t> half(size_t(hw) * size_t(hh) * 4);
+        for (int y = 0; y < hh; ++y) {
+            const unsigned char* top = from + size_t(2 * y) * size_t(w) * 4;
+            const unsigned char* bottom = top + size_t(w) * 4;
+            uint8_t* to = &half[size_t(y) * size_t(hw) * 4];
+            for (int x = 0; x < hw; ++x)
+                for (size_t c = 0; c < 4; ++c) {
+                    size_t l = size_t(2 * x) * 4 + c, r = l + 4;
+                    to[size_t(x) * 4 + c] =
+                        uint8_t((unsigned(top[l]) + top[r] + bottom[l] + bottom[r] + 2) / 4);
+                }
+        }
+        rgba = std::move(half);
+        from = rgba.data();
+        w = hw;
+        h = hh;
+        if (pixels) stbi_image_free(pixels), pixels = nullptr;
+    }
+    if (pixels) {
+        rgba.assign(pixels, pixels + n);
+        stbi_image_free(pixels);
+    }
     out.width = w;
     out.height = h;
-    out.rgba.assign(pixels, pixels + size_t(w) * size_t(h) * 4);
-    stbi_image_free(pixels);
-    for (size_t i = 0; i < out.rgba.size(); i += 4) {
-        unsigned a = out.rgba[i + 3];
-        for (size_t c = 0; c < 3; ++c)
-            out.rgba[i + c] = uint8_t((out.rgba[i + c] * a + 127) / 255);
-    }
+    out.rgba = std::move(rgba);
     return true;
 }
 
