@@ -14,7 +14,10 @@
 namespace platform {
 
 float Canvas::scale() const {
-    return float(engine().camera().screenHeight()) / referenceHeight;
+    // Matched to the height, as the camera is; a screen narrower than the reference shrinks the
+    // overlay to its width so that buttons near the sides stay on screen.
+    const Camera& cam = engine().camera();
+    return std::min(float(cam.screenHeight()) / referenceHeight, float(cam.screenWidth()) / referenceWidth);
 }
 
 Vec3 Canvas::toScreen(Vec3 p) const {

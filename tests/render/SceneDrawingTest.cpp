@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -131,7 +133,7 @@ TEST_F(DrawingFixture, CameraKeepsItsHeightAndWiderScreensSeeMoreOnTheSides) {
     }
 }
 
-TEST_F(DrawingFixture, CanvasDrawsOnTopScaledByHeightFromTheScreenCentre) {
+TEST_F(DrawingFixture, CanvasDrawsOnTopFromTheScreenCentreScaledByHeightOrANarrowWidth) {
     sprite("world", {0, 0, 0}, 100);
     Object& canvasObject = *engine.create("Canvas");
     canvasObject.transform().setLocalPosition({50, 50, 0}); // a canvas's own placement is ignored
@@ -150,7 +152,8 @@ TEST_F(DrawingFixture, CanvasDrawsOnTopScaledByHeightFromTheScreenCentre) {
         SCOPED_TRACE(width);
         ASSERT_EQ(list.quadCount(), 4u);
         EXPECT_NEAR(box(0).cx, float(width) / 2, 0.01f) << "world first, whatever its order";
-        float k = 720.0f / canvas.referenceHeight;
+        // A screen narrower than the reference shape fits the overlay to its width.
+        float k = std::min(720.0f / canvas.referenceHeight, float(width) / canvas.referenceWidth);
         // Then the canvas by sorting order: child (0), low (5), high (9).
         EXPECT_NEAR(box(1).cx, float(width) / 2 + 200 * k, 0.01f);
         EXPECT_NEAR(box(1).cy, 360 + 100 * k, 0.01f);
