@@ -14,7 +14,7 @@ from svg import (PAL, PLUM, INK, blob_path, circle, ellipse, face, group, light,
 
 FRAMES = {}  # name -> (width, height, ppu or None, body function)
 
-BACKGROUND_PPU = 120  # big, flat and always full screen: 120 px a unit is sharp on a 1080-line phone
+BACKGROUND_PPU = 80  # big, soft and always full screen: 80 px a unit keeps a phone sharp enough and memory low
 CANVAS_PPU = 150  # overlay art: 1.5 pixels a canvas unit
 
 
