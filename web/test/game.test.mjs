@@ -58,8 +58,11 @@ describe("the web build", () => {
     const [frames1, time1] = await page.evaluate(() => [Module._cupcake_frames(), performance.now()]);
     figures.framesPerSecond = Math.round(((frames1 - frames0) / (time1 - time0)) * 10000) / 10;
 
-    // The browser keeps sound off until the first touch.
-    assert.deepEqual(await page.evaluate(() => window.cupcakeAudio.map((c) => c.state)), ["suspended"]);
+    // Browsers usually keep sound off until the first touch; whether this one does depends on its
+    // autoplay policy, so it is only recorded. The touch below must leave it running either way.
+    const audioStates = await page.evaluate(() => window.cupcakeAudio.map((c) => c.state));
+    assert.equal(audioStates.length, 1);
+    figures.audioBeforeFirstTouch = audioStates[0];
 
     // A finger on the play button: the kitchen.
     const play = await locate(page, "Play");
