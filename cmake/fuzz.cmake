@@ -1,7 +1,8 @@
 # Fuzzing with libFuzzer (clang only): the scene-file loader and the script language, each over a
 # copy of the platform and the game built with coverage, address and undefined-behaviour checks.
 # Each fuzzer's CTest runs it for a short bounded time from the seed corpus (the real scene files
-# and scripts); a long run is `build/fuzz-scene -max_total_time=3600 fuzz-corpus/scene <seeds>`.
+# and scripts). A long run, in a clang build B:
+#   B/fuzz-scene -max_total_time=3600 -dict=fuzz/scene.dict B/fuzz-corpus/scene assets/scenes
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   return()
 endif()
@@ -39,5 +40,6 @@ foreach(name scene script)
            COMMAND fuzz-${name} -max_total_time=20 -timeout=10 -rss_limit_mb=1024
                    -dict=${CMAKE_SOURCE_DIR}/fuzz/${name}.dict -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-
                    ${CMAKE_BINARY_DIR}/fuzz-corpus/${name} ${CUPCAKE_FUZZ_SEEDS_${name}})
-  set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 120)
+  # Leaks are findings here, whatever the sanitizer build's other tests are run with.
+  set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
 endforeach()

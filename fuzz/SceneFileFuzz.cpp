@@ -21,7 +21,9 @@ class TextScene : public platform::SceneSource {
   public:
     TextScene(const platform::Engine& engine, std::string text)
         : files_(engine, CUPCAKE_ASSETS_DIR), text_(std::move(text)) {}
-    std::unique_ptr<platform::PreparedScene> prepare(int) override { return files_.prepareText(text_, "fuzz.json"); }
+    std::unique_ptr<platform::PreparedScene> prepare(int) override {
+        return files_.prepareText(text_, "fuzz.json");
+    }
     void build(platform::Engine& engine, int index, platform::PreparedScene& scene) override {
         files_.build(engine, index, scene);
     }
@@ -33,7 +35,7 @@ class TextScene : public platform::SceneSource {
 
 void requireOneLine(const char* what) {
     std::string_view m(what);
-    if (m.empty() || m.find('\n') != std::string_view::npos) {
+    if (m.empty() || m.find_first_of("\r\n") != std::string_view::npos) {
         std::fprintf(stderr, "scene fuzz: the error is not one line: \"%s\"\n", what);
         std::abort();
     }
@@ -50,7 +52,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::Engine engine;
     engine.log().setMemoryLimit(64);
-    engine.setSceneSource(std::make_unique<TextScene>(engine, std::string(reinterpret_cast<const char*>(data), size)));
+    engine.setSceneSource(
+        std::make_unique<TextScene>(engine, std::string(reinterpret_cast<const char*>(data), size)));
     try {
         engine.loadSceneNow(0);
     } catch (const platform::ContentError& e) {

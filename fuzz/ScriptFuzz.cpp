@@ -35,7 +35,9 @@ constexpr const char* kScene = R"({
 class FixedScene : public platform::SceneSource {
   public:
     explicit FixedScene(const platform::Engine& engine) : files_(engine, CUPCAKE_ASSETS_DIR) {}
-    std::unique_ptr<platform::PreparedScene> prepare(int) override { return files_.prepareText(kScene, "fuzz scene"); }
+    std::unique_ptr<platform::PreparedScene> prepare(int) override {
+        return files_.prepareText(kScene, "fuzz scene");
+    }
     void build(platform::Engine& engine, int index, platform::PreparedScene& scene) override {
         files_.build(engine, index, scene);
     }
@@ -46,7 +48,7 @@ class FixedScene : public platform::SceneSource {
 
 void requireOneLine(const char* what) {
     std::string_view m(what);
-    if (m.empty() || m.find('\n') != std::string_view::npos) {
+    if (m.empty() || m.find_first_of("\r\n") != std::string_view::npos) {
         std::fprintf(stderr, "script fuzz: the error is not one line: \"%s\"\n", what);
         std::abort();
     }
@@ -64,8 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         platform::Script script = platform::Script::parse(text, "fuzz.script");
-        if (std::any_of(script.lines().begin(), script.lines().end(),
-                        [](const platform::ScriptLine& l) { return l.kind == platform::ScriptLine::Kind::Dump; }))
+        if (std::any_of(script.lines().begin(), script.lines().end(), [](const platform::ScriptLine& l) {
+                return l.kind == platform::ScriptLine::Kind::Dump;
+            }))
             return 0;
         platform::Engine engine;
         engine.log().setMemoryLimit(64);

@@ -32,3 +32,5 @@ CUPCAKE_WINDOW_PACKAGES=(libsdl2-dev libopenal-dev libgles-dev librsvg2-bin font
 # driven by npm's playwright-core (never a downloaded browser). npm itself comes with some nodejs
 # builds: web/test-web installs Debian's npm only when there is no npm command.
 CUPCAKE_WEB_PACKAGES=(cmake make emscripten nodejs chromium libstb-dev nlohmann-json3-dev librsvg2-bin python3)
+# The fuzzers (cmake/fuzz.cmake): built, and their tests run, when the compiler is clang.
+CUPCAKE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -1,5 +1,5 @@
 // The game in a web page: the page address's parameters in place of the command line, the same
-// start-up as the desktop (components, settings, art, sound, the first scene) and the browser
+// start-up as the desktop (app/Startup.h) with the browser's sound device, and the browser
 // backend. Like src/app/main.cpp it is the one file of its build that knows the platform, the game
 // and the backend at once.
 //
@@ -7,26 +7,20 @@
 //             ?scene=N     start in scene N (0 to 6)
 //             ?ads=ready|slow|fail|off
 //             ?speed=N     N engine frames per display frame (1 to 16; quick test runs)
+#include "app/Startup.h"
 #include "autoplay/Autoplay.h"
 #include "backend/audio/SoundDevice.h"
 #include "backend/web/WebCanvas.h"
 #include "backend/web/WebRunner.h"
-#include "core/GameComponents.h"
 #include "platform/Ads.h"
-#include "platform/Dump.h"
 #include "platform/Errors.h"
-#include "platform/Registry.h"
-#include "platform/SceneFile.h"
-#include "platform/Sprite.h"
+#include "platform/Sound.h"
 
 #include <emscripten.h>
-#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -117,13 +111,6 @@ Options parseQuery(std::string_view query) {
     return o;
 }
 
-void registerEverything() {
-    platform::registerPlatformComponents();
-    game::registerGameComponents();
-    platform::setDumpSection("game",
-                             [](platform::Engine&, nlohmann::json& out) { game::dumpGameState(out); });
-}
-
 // What lives as long as the page.
 struct Game {
     platform::Engine engine;
@@ -136,17 +123,15 @@ void finish(int status, const std::string& message) {
 }
 
 void start(const Options& o) {
-    registerEverything();
+    app::registerGame();
     auto* game = new Game; // never freed: the browser runs its frames after main returns
     platform::Engine& engine = game->engine;
     engine.log().setSink(stdout, false);
-    std::string settings = std::string(kAssets) + "/settings.json";
-    if (std::filesystem::exists(settings)) engine.app().loadSettings(settings);
-    engine.system<platform::SpriteCollection>().loadIndex(std::string(kAssets) + "/art/frames.json");
-    if (auto* ads = engine.trySystem<platform::AdvertServices>()) ads->useSimulated(o.ads);
     engine.system<platform::Audio>().setDevice(backend::openAudio(engine.log()));
-    engine.setSceneSource(std::make_unique<platform::SceneFiles>(engine, kAssets));
-    engine.loadSceneNow(o.scene);
+    app::startGame(engine, {.assets = kAssets,
+                            .artIndex = std::string(kAssets) + "/art/frames.json",
+                            .ads = o.ads,
+                            .scene = o.scene});
 
     backend::WebRun run;
     if (o.autoplay) run.input = &game->autoplay.emplace();

@@ -1,25 +1,19 @@
-// The game's command line: reads the arguments, registers the components, loads the settings and
-// the first scene, and runs the chosen backend with the chosen input. The only file that knows
-// the platform, the game and the backends at once.
+// The game's command line: reads the arguments, starts the game as every build does (app/Startup.h)
+// and runs the chosen backend with the chosen input. The only file that knows the platform, the
+// game and the backends at once.
+#include "app/Startup.h"
 #include "autoplay/Autoplay.h"
 #include "backend/headless/HeadlessRunner.h"
 #ifdef CUPCAKE_WINDOW
 #include "backend/sdl/GlWindow.h"
 #include "backend/sdl/WindowRunner.h"
 #endif
-#include "core/GameComponents.h"
 #include "platform/Ads.h"
 #include "platform/Dump.h"
-#include "platform/Registry.h"
-#include "platform/SceneFile.h"
 #include "platform/Script.h"
-#include "platform/Sprite.h"
-
-#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -30,6 +24,13 @@ constexpr const char* kUsage =
     "usage: cupcake [--headless] [--scene N] [--script FILE|-] [--frames N] [--autoplay]\n"
     "               [--log FILE] [--dump FILE] [--shot FILE.png] [--ads ready|slow|fail|off] [--seed N]\n"
     "               [--fullscreen] [--assets DIR]\n";
+
+// The art build's frame index (cmake/art.cmake); without one sprites draw as placeholder boxes.
+#ifdef CUPCAKE_ART_INDEX
+constexpr const char* kArtIndex = CUPCAKE_ART_INDEX;
+#else
+constexpr const char* kArtIndex = "";
+#endif
 
 struct Options {
     bool headless = false;
@@ -114,20 +115,6 @@ platform::Script readScript(const std::string& file) {
     return platform::Script::parse(text.str(), file);
 }
 
-void registerEverything() {
-    platform::registerPlatformComponents();
-    game::registerGameComponents();
-    platform::setDumpSection("game",
-                             [](platform::Engine&, nlohmann::json& out) { game::dumpGameState(out); });
-    platform::setDumpSection("ads", [](platform::Engine& engine, nlohmann::json& out) {
-        if (auto* ads = engine.trySystem<platform::AdvertServices>()) {
-            nlohmann::json dump;
-            ads->writeDump(dump);
-            out = dump["ads"];
-        }
-    });
-}
-
 // The one place that picks the backend: the window unless --headless is given (or no window backend
 // is built in). screenshot is set by the backend that draws; headless runs draw offscreen when the
 // window backend is built in, and take no screenshots otherwise.
@@ -149,7 +136,7 @@ void runFrames(platform::Engine& engine, const Options& o, platform::InputSource
 }
 
 int run(const Options& o) {
-    registerEverything();
+    app::registerGame();
     // Every script line is checked before anything runs.
     std::optional<platform::ScriptPlayer> script;
     platform::ScreenshotHook screenshot; // set by the backend once it can draw
@@ -169,15 +156,7 @@ int run(const Options& o) {
         if (!f) throw Stop{"--log: cannot write \"" + o.log + "\""};
         engine.log().setSink(f, true);
     }
-    std::string settings = o.assets + "/settings.json";
-    if (std::filesystem::exists(settings)) engine.app().loadSettings(settings);
-    if (auto* ads = engine.trySystem<platform::AdvertServices>()) ads->useSimulated(o.ads);
-#ifdef CUPCAKE_ART_INDEX
-    // The art build's frame index (cmake/art.cmake); without it sprites draw as placeholder boxes.
-    engine.system<platform::SpriteCollection>().loadIndex(CUPCAKE_ART_INDEX);
-#endif
-    engine.setSceneSource(std::make_unique<platform::SceneFiles>(engine, o.assets));
-    engine.loadSceneNow(o.scene);
+    app::startGame(engine, {.assets = o.assets, .artIndex = kArtIndex, .ads = o.ads, .scene = o.scene});
 
     std::string failure;
     try {

@@ -42,7 +42,31 @@ Collider::Shape Physics::shapeOf(const Collider::Box& b) {
         else
             s.unit[i] = b.axis[i] * (1.0f / len);
     }
+    for (int k = 0; k < 3; ++k)
+        s.reach[k] = std::fabs(b.axis[0][k]) + std::fabs(b.axis[1][k]) + std::fabs(b.axis[2][k]);
     return s;
+}
+
+// A quick test against the world-aligned box around the shape, widened by far more than the float
+// error of the exact test: false only where the exact test cannot hit, so the result of a cast is
+// the same with it or without it. Worked in double; anything not a number never rules a box out.
+bool Physics::mayHit(const Ray& ray, const double inverse[3], const Collider::Shape& s) {
+    double near = -std::numeric_limits<double>::infinity(), far = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < 3; ++k) {
+        double c = double(s.box.center[k]) - double(ray.origin[k]), h = s.reach[k];
+        double margin = 1e-4 * (std::fabs(c) + h) + 1e-5;
+        double low = c - h - margin, high = c + h + margin;
+        if (ray.direction[k] == 0) {
+            if (low > 0 || high < 0) return false;
+            continue;
+        }
+        double t1 = low * inverse[k], t2 = high * inverse[k];
+        if (t1 > t2) std::swap(t1, t2);
+        near = std::max(near, t1);
+        far = std::min(far, t2);
+        if (near > far) return false;
+    }
+    return !(far < 0);
 }
 
 // Slab test in the box's own frame; the same arithmetic for cached and fresh shapes.
@@ -72,8 +96,7 @@ Collider::Box Collider::worldBox() const {
     return shape().box;
 }
 
-const Collider::Shape& Collider::shape() const {
-    const Transform& t = object().transform();
+const Collider::Shape& Collider::shapeAt(const Transform& t) const {
     if (shapeValid_ && shapeVersion_ == t.worldVersion_ && sameBits(shapeCenter_, center) &&
         sameBits(shapeSize_, size))
         return shape_;
@@ -121,9 +144,17 @@ std::optional<float> Physics::intersect(const Ray& ray, const Collider::Box& box
 
 std::optional<RaycastHit> Physics::raycast(const Ray& ray, float maxDistance) const {
     std::optional<RaycastHit> best;
+    double inverse[3];
+    for (int k = 0; k < 3; ++k)
+        inverse[k] = ray.direction[k] == 0 ? 0 : 1.0 / double(ray.direction[k]);
     for (Collider* c : colliders_) {
-        if (!usable(c) || c->object().layer() == kIgnoreRaycastLayer) continue;
-        auto t = hitShape(ray, c->shape());
+        // What usable() asks, with the object found once.
+        if (!c->enabled() || !c->isLive()) continue;
+        Object& o = c->object();
+        if (!o.activeInHierarchy() || o.layer() == kIgnoreRaycastLayer) continue;
+        const Collider::Shape& shape = c->shapeAt(o.transform());
+        if (!mayHit(ray, inverse, shape)) continue;
+        auto t = hitShape(ray, shape);
         if (!t || *t > maxDistance || (best && *t >= best->distance)) continue;
         best = RaycastHit{c, &c->object(), *t, ray.origin + ray.direction * *t};
     }

@@ -42,8 +42,10 @@ class Collider : public Component {
         Vec3 unit[3];          // the half-axes as unit vectors
         float half[3] = {};    // and their lengths
         bool vanished = false; // an axis scaled to nothing: no ray hits it
+        Vec3 reach;            // half-size of the world-aligned box around it
     };
-    const Shape& shape() const;
+    const Shape& shape() const { return shapeAt(object().transform()); }
+    const Shape& shapeAt(const Transform& own) const;
 
     bool registered_ = false;
     uint32_t id_ = 0;
@@ -84,6 +86,8 @@ class Physics {
     static bool usable(const Collider* c);
     static Collider::Shape shapeOf(const Collider::Box& box);
     static std::optional<float> hitShape(const Ray& ray, const Collider::Shape& shape);
+    // inverse: 1 / the ray's direction, per axis (0 where the direction is 0).
+    static bool mayHit(const Ray& ray, const double inverse[3], const Collider::Shape& shape);
     std::vector<Collider*> colliders_;
     std::vector<Collider*> live_;           // scratch of detectTriggers
     std::vector<uint32_t> triggerAt_;       // scratch: indices of the triggers in live_

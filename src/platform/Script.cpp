@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace platform {
@@ -16,6 +17,22 @@ namespace platform {
 namespace {
 
 constexpr double kLongestSeconds = 1e6;
+
+// A line may hold any bytes (a lone carriage return, a control character in a name): they are
+// written escaped, so that every message stays one line.
+std::string oneLine(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if (c >= 0x20 && c != 0x7f) {
+            out += char(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        }
+    }
+    return out;
+}
 
 std::string_view trim(std::string_view s) {
     size_t b = s.find_first_not_of(" \t\r");
@@ -221,7 +238,7 @@ Script Script::parse(std::string_view text, const std::string& name) {
             l.line = number;
             s.lines_.push_back(std::move(l));
         } catch (const ContentError& e) {
-            throw ContentError(name + ": line " + std::to_string(number) + ": " + e.what());
+            throw ContentError(oneLine(name + ": line " + std::to_string(number) + ": " + e.what()));
         }
     }
     return s;
@@ -233,7 +250,7 @@ ScriptPlayer::ScriptPlayer(Script script, ScreenshotHook screenshot)
     : script_(std::move(script)), screenshot_(std::move(screenshot)) {}
 
 void ScriptPlayer::fail(const ScriptLine& line, const std::string& what) const {
-    throw ContentError(script_.name() + ": line " + std::to_string(line.line) + ": " + what);
+    throw ContentError(oneLine(script_.name() + ": line " + std::to_string(line.line) + ": " + what));
 }
 
 Vec3 ScriptPlayer::screenPoint(Engine& engine, const ScriptLine& line, const ScriptLine::Point& p) const {

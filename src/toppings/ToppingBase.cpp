@@ -27,69 +27,38 @@ void ActionEvent::raise() {
         if (h.second) h.second();
 }
 
+namespace {
+
+// Place of a kind among the four fields of each per-kind row: kinds 1 to 3, and the fourth for
+// any other number.
+size_t slotOf(int kind) {
+    return kind >= 1 && kind <= 3 ? size_t(kind - 1) : 3;
+}
+
+} // namespace
+
 std::vector<platform::ObjectRef>& ToppingBase::templates(int kind) {
-    switch (kind) {
-    case 1:
-        return topping1;
-    case 2:
-        return topping2;
-    case 3:
-        return topping3;
-    default:
-        return topping4;
-    }
+    std::vector<platform::ObjectRef>* rows[] = {&topping1, &topping2, &topping3, &topping4};
+    return *rows[slotOf(kind)];
 }
 
 bool& ToppingBase::armedFlag(int kind) {
-    switch (kind) {
-    case 1:
-        return top1;
-    case 2:
-        return top2;
-    case 3:
-        return top3;
-    default:
-        return top4;
-    }
+    bool* flags[] = {&top1, &top2, &top3, &top4};
+    return *flags[slotOf(kind)];
 }
 
 int& ToppingBase::variantNumber(int kind) {
-    switch (kind) {
-    case 1:
-        return topint;
-    case 2:
-        return topint1;
-    case 3:
-        return topint2;
-    default:
-        return topint3;
-    }
+    int* numbers[] = {&topint, &topint1, &topint2, &topint3};
+    return *numbers[slotOf(kind)];
 }
 
+// The readers share the rows above; they only read.
 bool ToppingBase::armed(int kind) const {
-    switch (kind) {
-    case 1:
-        return top1;
-    case 2:
-        return top2;
-    case 3:
-        return top3;
-    default:
-        return top4;
-    }
+    return const_cast<ToppingBase&>(*this).armedFlag(kind);
 }
 
 int ToppingBase::variant(int kind) const {
-    switch (kind) {
-    case 1:
-        return topint;
-    case 2:
-        return topint1;
-    case 3:
-        return topint2;
-    default:
-        return topint3;
-    }
+    return const_cast<ToppingBase&>(*this).variantNumber(kind);
 }
 
 void ToppingBase::selectKind(int kind, int select, bool playClick, std::string_view operation) {

@@ -20,15 +20,19 @@ class Facade : public GameFixture {
   protected:
     platform::FakeAdverts& fake = useFakeAds();
 
-    // A facade placed on a scene object and activated, with the calls of its setup forgotten.
-    AdsHandler& place(bool top = false) {
-        platform::ObjectRef o = engine.create("Ads");
-        AdsHandler& h = o->add<AdsHandler>();
+    // A facade with the test settings on a new scene object, activated by the next frame.
+    AdsHandler& facade(bool top = false) {
+        AdsHandler& h = engine.create("Ads")->add<AdsHandler>();
         h.BannerID = "banner-1";
         h.IntestitialID = "inter-1";
         h.VideoAdGameIdAndroid = "game-1";
         h.bannerPositionTop = top;
         h.TestMode = true;
+        return h;
+    }
+    // A facade placed and activated, with the calls of its setup forgotten.
+    AdsHandler& place(bool top = false) {
+        AdsHandler& h = facade(top);
         frames(1);
         fake.calls.clear();
         return h;
@@ -42,12 +46,8 @@ class Facade : public GameFixture {
 };
 
 TEST_F(Facade, ActivationSetsUpBothServicesInOrderAndKeepsItsObject) {
-    platform::ObjectRef o = engine.create("Ads");
-    AdsHandler& h = o->add<AdsHandler>();
-    h.BannerID = "banner-1";
-    h.IntestitialID = "inter-1";
-    h.VideoAdGameIdAndroid = "game-1";
-    h.TestMode = true;
+    AdsHandler& h = facade();
+    platform::Object* o = &h.object();
     frames(1);
     EXPECT_EQ(fake.calls,
               Strings({"addBannerHandler", "addInterstitialHandler", "addRewardedVideoHandler",

@@ -13,13 +13,8 @@ using battertest::BatterFixture;
 using battertest::KitchenFixture;
 using battertest::wrapped;
 using game::Drag;
+using gametest::expectNear;
 using platform::Vec3;
-
-void expectNear(Vec3 actual, Vec3 expected, const std::string& what, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
 
 // ---------------------------------------------------------------- press and release
 

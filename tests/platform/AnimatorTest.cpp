@@ -1,6 +1,7 @@
 // Sprite animator (play, pause and resume, completion once, the single completion slot) and keyframe
 // animator (interpolation, frozen while disabled, removal, additive clips, events that call
 // scene-bound operations, clip reading).
+#include "CallRecorder.h"
 #include "platform/Engine.h"
 #include "platform/KeyframeAnimator.h"
 #include "platform/Registry.h"
@@ -199,39 +200,19 @@ TEST(SpriteAnimatorClips, ReadFromTheSceneFile) {
 
 // ---------------------------------------------------------------- keyframe animator
 
-// Counts the calls of its scene-bound operations.
-struct Counter : Component {
-    std::vector<int> calls;
-    void hit() { calls.push_back(-1); }
-    void add(int n) { calls.push_back(n); }
-    void fail() { throw MissingObject("no active object named \"Bowl\""); }
-};
-
-struct Resolver : ReferenceResolver {
-    Engine& engine;
-    explicit Resolver(Engine& e) : engine(e) {}
-    ObjectRef resolve(const std::string& path) const override {
-        ObjectRef r = engine.findPath(path);
-        if (!r) throw ContentError("no object \"" + path + "\"");
-        return r;
-    }
-};
+// Counts the calls of its scene-bound operations ("Counter.hit", "Counter.add", "Counter.fail").
+struct Counter : platformtest::CallRecorder {};
 
 struct KeyframeFixture : ::testing::Test {
     Engine engine;
-    Resolver refs{engine};
+    platformtest::PathResolver refs{engine};
     Object* obj = nullptr;
     KeyframeAnimator* anim = nullptr;
     Counter* counter = nullptr;
 
     void SetUp() override {
         registerPlatformComponents();
-        Registry::instance()
-            .add<Counter>("Counter")
-            .op("hit", &Counter::hit)
-            .op("add", &Counter::add)
-            .op("fail", &Counter::fail);
-        counter = &engine.create("Holder")->add<Counter>();
+        counter = &platformtest::addCallRecorder<Counter>(engine, "Counter", "add", "Bowl");
         obj = engine.create("HornBtn").get();
         anim = &obj->add<KeyframeAnimator>();
     }

@@ -1,6 +1,7 @@
 // Canvas units and screen mapping; the overlay hit test (topmost button, overlay before world
 // colliders, hidden or inactive buttons skipped); buttons firing on release over themselves only,
 // disabled buttons, world buttons with colliders, and the bindings they read from scene files.
+#include "CallRecorder.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
@@ -19,41 +20,21 @@ using namespace platform;
 
 namespace {
 
-// Writes down the calls of its scene-bound operations.
-struct Probe : Component {
-    std::vector<int> calls;
-    void hit() { calls.push_back(-1); }
-    void pick(int n) { calls.push_back(n); }
-    void fail() { throw MissingObject("no active object named \"Pipe\""); }
-};
-
-struct Resolver : ReferenceResolver {
-    Engine& engine;
-    explicit Resolver(Engine& e) : engine(e) {}
-    ObjectRef resolve(const std::string& path) const override {
-        ObjectRef r = engine.findPath(path);
-        if (!r) throw ContentError("no object \"" + path + "\"");
-        return r;
-    }
-};
+// Writes down the calls of its scene-bound operations ("Probe.hit", "Probe.pick", "Probe.fail").
+struct Probe : platformtest::CallRecorder {};
 
 // Screen 1280 x 720 with the default camera (72 pixels per world unit, world origin at the centre);
 // canvas 1920 x 1080, so 2/3 pixel per canvas unit.
 struct OverlayFixture : ::testing::Test {
     Engine engine;
-    Resolver refs{engine};
+    platformtest::PathResolver refs{engine};
     Probe* probe = nullptr;
     Object* canvasObject = nullptr;
     Canvas* canvas = nullptr;
 
     void SetUp() override {
         registerPlatformComponents();
-        Registry::instance()
-            .add<Probe>("Probe")
-            .op("hit", &Probe::hit)
-            .op("pick", &Probe::pick)
-            .op("fail", &Probe::fail);
-        probe = &engine.create("Holder")->add<Probe>();
+        probe = &platformtest::addCallRecorder<Probe>(engine, "Probe", "pick", "Pipe");
         canvasObject = engine.create("Canvas").get();
         canvas = &canvasObject->add<Canvas>();
     }

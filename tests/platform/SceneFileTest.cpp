@@ -1,6 +1,7 @@
 // Scene files: the table of bad files and their one-line messages, building a good file (tree,
 // transforms, fields, references), never half-loading, kept objects made once, and DelayedCall.
 #include "platform/SceneFile.h"
+#include "ErrorText.h"
 #include "platform/DelayedCall.h"
 #include "platform/Registry.h"
 
@@ -12,6 +13,7 @@
 namespace {
 
 using namespace platform;
+using platformtest::errorOf;
 namespace fs = std::filesystem;
 
 struct SceneProbe : Component {
@@ -61,15 +63,6 @@ class SceneFolder {
   private:
     fs::path root_;
 };
-
-std::string errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ContentError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 class SceneFileTest : public testing::Test {
   protected:

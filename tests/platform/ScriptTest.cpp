@@ -2,6 +2,7 @@
 // uses and the input it gives, lookups when a line runs, calls, dumps, and the headless runner's
 // ways of ending.
 #include "platform/Script.h"
+#include "ErrorText.h"
 #include "backend/headless/HeadlessRunner.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
@@ -17,6 +18,7 @@
 namespace {
 
 using namespace platform;
+using platformtest::errorOf;
 
 struct ScriptProbe : Component {
     int total = 0;
@@ -39,15 +41,6 @@ void registerTypes() {
         .op("hit", &ScriptProbe::hit)
         .op("add", &ScriptProbe::add)
         .op("broken", &ScriptProbe::broken);
-}
-
-std::string errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ContentError& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 class ScriptTest : public testing::Test {

@@ -2,6 +2,7 @@
 // within a tolerance (software and hardware rasterisers differ a little at edges); and the window
 // loop itself on the offscreen video driver: frames, screenshots, quitting. Skipped when this
 // machine has no offscreen GL at all. CUPCAKE_UPDATE_GOLDEN=1 rewrites the pictures.
+#include "SpriteObject.h"
 #include "backend/sdl/GlWindow.h"
 #include "backend/sdl/WindowRunner.h"
 #include "platform/Ads.h"
@@ -62,11 +63,7 @@ struct GoldenFixture : ::testing::Test {
     }
 
     Sprite& sprite(const std::string& frame, Vec3 position, Vec3 size, Object* parent = nullptr) {
-        Object& o = *engine.create(frame, parent);
-        o.transform().setLocalPosition(position);
-        Sprite& s = o.add<Sprite>();
-        s.declare(frame);
-        s.show(frame);
+        Sprite& s = rendertest::addSprite(engine, frame, position, parent);
         s.size = size;
         return s;
     }

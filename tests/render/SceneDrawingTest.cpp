@@ -3,6 +3,7 @@
 // on top and anchored to the screen's centre, textures from the frame index, placeholders and
 // particles, and what is not drawn at all.
 #include "platform/render/SceneDrawing.h"
+#include "SpriteObject.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Particles.h"
@@ -47,11 +48,7 @@ struct DrawingFixture : ::testing::Test {
     void SetUp() override { drawing.labelPlaceholders = false; }
 
     Sprite& sprite(const std::string& frame, Vec3 position, int order = 0, Object* parent = nullptr) {
-        Object& o = *engine.create(frame, parent);
-        o.transform().setLocalPosition(position);
-        Sprite& s = o.add<Sprite>();
-        s.declare(frame);
-        s.show(frame);
+        Sprite& s = rendertest::addSprite(engine, frame, position, parent);
         s.order = order;
         return s;
     }

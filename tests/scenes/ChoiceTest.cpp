@@ -9,22 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 using gametest::GameFixture;
+using gametest::runScript;
 using platform::Vec3;
-
-std::string runScript(const std::string& name) {
-    std::ifstream in(std::string(CUPCAKE_ASSETS_DIR) + "/../tests/runs/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_FALSE(text.str().empty()) << "no script " << name;
-    return text.str();
-}
 
 class ChoiceScene : public GameFixture {
   protected:

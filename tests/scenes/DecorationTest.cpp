@@ -16,13 +16,15 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <string>
 
 namespace {
 
 using gametest::GameFixture;
 using platform::Vec3;
 
-constexpr const char* kDecorate = R"(
+// A choice on each of the panels before the ears, then on the ears.
+constexpr const char* kDecorateBeforeEars = R"(
 wait 2.2
 click HornBtn
 click HornChoice-1
@@ -30,9 +32,8 @@ click CreamBtn
 click CreamChoice-2
 click EyeBtn
 click EyeChoice-3
-click EarBtn
-click EarChoice-0
 )";
+const std::string kDecorate = std::string(kDecorateBeforeEars) + "click EarBtn\nclick EarChoice-0\n";
 
 class Decoration : public GameFixture {
   protected:
@@ -307,17 +308,7 @@ TEST_F(Decoration, HoldingBackLoadsTheFrosting) {
 TEST_F(Decoration, FinishStopsAtAMissingEarHolderAndNothingBecomesEdible) {
     standIn(6, sceneWithout("Kan"));
     load(6);
-    play(R"(
-wait 2.2
-click HornBtn
-click HornChoice-1
-click CreamBtn
-click CreamChoice-2
-click EyeBtn
-click EyeChoice-3
-wait 3.1
-call Holder.Script3.next
-)");
+    play(std::string(kDecorateBeforeEars) + "wait 3.1\ncall Holder.Script3.next\n");
     ASSERT_EQ(engine.log().errorCount(), 1);
     EXPECT_EQ(log().back(), "error: no active object named \"Kan\"");
     EXPECT_FALSE(find("Canvas")) << "the steps before it stay done";

@@ -8,23 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 using gametest::GameFixture;
+using gametest::runScript;
 using platform::Vec3;
-
-std::string runScript(const std::string& name) {
-    std::ifstream in(std::string(CUPCAKE_ASSETS_DIR) + "/../tests/runs/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_FALSE(text.str().empty()) << "no script " << name;
-    return text.str();
-}
 
 // Back and forth over the cream area of the cupcake, as a child covering it would: strokes from
 // side to side `spacing` apart from the top down, lined up with nothing in the scene.

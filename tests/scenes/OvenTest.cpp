@@ -9,20 +9,12 @@
 #include "platform/Particles.h"
 #include "platform/Physics.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace {
 
 using battertest::BatterFixture;
 using battertest::wrapped;
+using gametest::expectNear;
 using platform::Vec3;
-
-void expectNear(Vec3 actual, Vec3 expected, const std::string& what, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
 
 class OvenScene : public BatterFixture {
   protected:
@@ -219,10 +211,7 @@ TEST_F(BatterFixture, TheOvenPlayedWithThePointerFromTrayToChoice) {
 TEST_F(BatterFixture, TheOvenRunScriptPlaysTheSceneThrough) {
     auto& ads = useFakeAds();
     load(3);
-    std::ifstream in(std::string(CUPCAKE_ASSETS_DIR) + "/../tests/runs/oven.script");
-    std::stringstream text;
-    text << in.rdbuf();
-    play(text.str());
+    play(gametest::runScript("oven.script"));
     EXPECT_EQ(engine.sceneIndex(), 4);
     EXPECT_EQ(ads.count("loadInterstitial"), 1);
     EXPECT_EQ(errors(), 0);

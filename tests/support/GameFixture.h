@@ -1,8 +1,10 @@
 // Shared fixture of the game's tests: an engine with the platform and game components registered,
 // the real scene files loaded by build index (small stand-in texts may replace missing ones), and
-// helpers to run frames, press, drag and release at world points, play a script and read the log.
+// helpers to run frames, press, drag and release at world points, play a script and read the log;
+// also the run scripts' texts and a closeness check of points.
 #pragma once
 
+#include "app/Startup.h"
 #include "backend/headless/HeadlessRunner.h"
 #include "core/GameComponents.h"
 #include "core/GameManager.h"
@@ -20,12 +22,32 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 namespace gametest {
+
+// The text of a script of tests/runs/ (the scripts that the whole-scene runs of the binary play);
+// a missing or empty file fails the test.
+inline std::string runScript(const std::string& name) {
+    std::ifstream in(std::string(CUPCAKE_ASSETS_DIR) + "/../tests/runs/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_FALSE(text.str().empty()) << "no script " << name;
+    return text.str();
+}
+
+// Each coordinate within the tolerance; `what` names the case in a failure.
+inline void expectNear(platform::Vec3 actual, platform::Vec3 expected, const std::string& what,
+                       float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+}
 
 // The real scene files, except the build indices given a stand-in text.
 class StandInScenes : public platform::SceneSource {
@@ -53,15 +75,7 @@ class GameFixture : public ::testing::Test {
     platform::Engine engine;
 
     GameFixture() {
-        platform::registerPlatformComponents();
-        game::registerGameComponents();
-        platform::setDumpSection("game",
-                                 [](platform::Engine&, nlohmann::json& out) { game::dumpGameState(out); });
-        platform::setDumpSection("ads", [](platform::Engine& e, nlohmann::json& out) {
-            nlohmann::json dump;
-            e.system<platform::AdvertServices>().writeDump(dump);
-            out = dump["ads"];
-        });
+        app::registerGame();
         game::GameManager::discardForTests();
         auto source = std::make_unique<StandInScenes>(engine, CUPCAKE_ASSETS_DIR);
         scenes_ = source.get();

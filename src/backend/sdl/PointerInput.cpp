@@ -4,15 +4,12 @@
 namespace backend {
 
 void PointerInput::setSizes(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight) {
-    windowWidth_ = windowWidth > 0 ? windowWidth : 1;
-    windowHeight_ = windowHeight > 0 ? windowHeight : 1;
-    pixelWidth_ = pixelWidth > 0 ? pixelWidth : 1;
-    pixelHeight_ = pixelHeight > 0 ? pixelHeight : 1;
+    space_ = platform::PointerSpace::of(windowWidth, windowHeight, pixelWidth, pixelHeight);
 }
 
-void PointerInput::moveTo(float wx, float wy) {
-    x_ = wx * float(pixelWidth_) / float(windowWidth_);
-    y_ = float(pixelHeight_) - wy * float(pixelHeight_) / float(windowHeight_);
+void PointerInput::moveTo(double wx, double wy) {
+    x_ = space_.screenX(wx);
+    y_ = space_.screenY(wy);
 }
 
 void PointerInput::press() {
@@ -28,26 +25,26 @@ bool PointerInput::handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || finger_) return false; // a finger speaks for itself
-        moveTo(float(e.motion.x), float(e.motion.y));
+        moveTo(e.motion.x, e.motion.y);
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || finger_ || e.button.button != SDL_BUTTON_LEFT)
             return false;
-        moveTo(float(e.button.x), float(e.button.y));
+        moveTo(e.button.x, e.button.y);
         e.type == SDL_MOUSEBUTTONDOWN ? press() : release();
         return true;
     case SDL_FINGERDOWN:
         if (finger_ || down_) return false; // only the first finger is the pointer
         finger_ = true;
         fingerId_ = e.tfinger.fingerId;
-        moveTo(e.tfinger.x * float(windowWidth_), e.tfinger.y * float(windowHeight_));
+        moveTo(e.tfinger.x * space_.width, e.tfinger.y * space_.height);
         press();
         return true;
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
         if (!finger_ || e.tfinger.fingerId != fingerId_) return false;
-        moveTo(e.tfinger.x * float(windowWidth_), e.tfinger.y * float(windowHeight_));
+        moveTo(e.tfinger.x * space_.width, e.tfinger.y * space_.height);
         if (e.type == SDL_FINGERUP) {
             finger_ = false;
             release();

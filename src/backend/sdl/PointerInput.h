@@ -23,11 +23,11 @@ class PointerInput {
     platform::Input frame();
 
   private:
-    void moveTo(float windowX, float windowY);
+    void moveTo(double windowX, double windowY);
     void press();
     void release();
 
-    int windowWidth_ = 1, windowHeight_ = 1, pixelWidth_ = 1, pixelHeight_ = 1;
+    platform::PointerSpace space_;
     float x_ = 0, y_ = 0;
     bool down_ = false, pressedSinceFrame_ = false;
     bool backDown_ = false, backPressedSinceFrame_ = false;

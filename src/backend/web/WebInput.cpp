@@ -96,15 +96,12 @@ void WebInput::listen(const char* canvas) {
 }
 
 void WebInput::setSizes(double cssWidth, double cssHeight, int pixelWidth, int pixelHeight) {
-    cssWidth_ = cssWidth > 0 ? cssWidth : 1;
-    cssHeight_ = cssHeight > 0 ? cssHeight : 1;
-    pixelWidth_ = pixelWidth > 0 ? pixelWidth : 1;
-    pixelHeight_ = pixelHeight > 0 ? pixelHeight : 1;
+    space_ = platform::PointerSpace::of(cssWidth, cssHeight, pixelWidth, pixelHeight);
 }
 
 void WebInput::moveTo(double cssX, double cssY) {
-    x_ = float(cssX * pixelWidth_ / cssWidth_);
-    y_ = float(pixelHeight_ - cssY * pixelHeight_ / cssHeight_);
+    x_ = space_.screenX(cssX);
+    y_ = space_.screenY(cssY);
 }
 
 void WebInput::press(double cssX, double cssY) {

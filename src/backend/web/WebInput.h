@@ -31,8 +31,7 @@ class WebInput {
     long finger = -1;
 
   private:
-    double cssWidth_ = 1, cssHeight_ = 1;
-    int pixelWidth_ = 1, pixelHeight_ = 1;
+    platform::PointerSpace space_; // CSS pixels of the canvas
     float x_ = 0, y_ = 0;
     bool down_ = false, pressedSinceFrame_ = false;
     bool backDown_ = false, backPressedSinceFrame_ = false;

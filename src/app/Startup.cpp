@@ -1,0 +1,41 @@
+// The start-up that the desktop binary, the web page and the game's tests share: registrations
+// and dump sections, and an engine made ready to play from the assets folder.
+#include "app/Startup.h"
+
+#include "core/GameComponents.h"
+#include "platform/Dump.h"
+#include "platform/Registry.h"
+#include "platform/SceneFile.h"
+#include "platform/Sprite.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+
+namespace app {
+
+void registerGame() {
+    platform::registerPlatformComponents();
+    game::registerGameComponents();
+    platform::setDumpSection("game",
+                             [](platform::Engine&, nlohmann::json& out) { game::dumpGameState(out); });
+    platform::setDumpSection("ads", [](platform::Engine& engine, nlohmann::json& out) {
+        if (auto* ads = engine.trySystem<platform::AdvertServices>()) {
+            nlohmann::json dump;
+            ads->writeDump(dump);
+            out = dump["ads"];
+        }
+    });
+}
+
+void startGame(platform::Engine& engine, const Startup& startup) {
+    std::string settings = startup.assets + "/settings.json";
+    if (std::filesystem::exists(settings)) engine.app().loadSettings(settings);
+    if (!startup.artIndex.empty()) engine.system<platform::SpriteCollection>().loadIndex(startup.artIndex);
+    if (auto* ads = engine.trySystem<platform::AdvertServices>()) ads->useSimulated(startup.ads);
+    engine.setSceneSource(std::make_unique<platform::SceneFiles>(engine, startup.assets));
+    engine.loadSceneNow(startup.scene);
+}
+
+} // namespace app

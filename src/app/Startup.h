@@ -1,0 +1,29 @@
+// The game's start-up, the same for the desktop binary, the web page and the game's tests: the
+// component registrations with the dump's sections, then an engine's settings, art, adverts and
+// first scene. The window, the sound device, the input and the log's destination are the caller's.
+#pragma once
+
+#include "platform/Ads.h"
+#include "platform/Engine.h"
+
+#include <string>
+
+namespace app {
+
+// Registers the platform's and the game's components and the dump's "game" and "ads" sections.
+// Call before any scene file or script is read; calling it again registers the same again.
+void registerGame();
+
+struct Startup {
+    std::string assets;   // the folder holding settings.json and scenes/
+    std::string artIndex; // the art build's frame index; empty: sprites draw as placeholder boxes
+    platform::AdsMode ads = platform::AdsMode::Ready;
+    int scene = 0; // build index of the first scene
+};
+
+// Reads the settings when the assets hold a settings.json, then the art index, starts the simulated
+// adverts in their mode and loads the first scene from the assets' scene files. Throws ContentError
+// naming the file for bad settings, a bad art index or a bad scene.
+void startGame(platform::Engine& engine, const Startup& startup);
+
+} // namespace app
