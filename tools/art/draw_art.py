@@ -459,6 +459,71 @@ def shelf():
     return rect(4, 4, 352, 22, 11, PAL["wood"], "auto", 5) + path("M20 10 H340", "none", light(PAL["wood"], 0.45), 4)
 
 
+# The kitchen's two foreground side pieces hide the used containers that slide off to x = +-8. Both
+# are 10.4 units tall; the scene places the fridge's inner edge at x 6.78 and the pantry's at -8.3,
+# with the tea towel on its rail reaching in to -6.6 where the containers leaving left end up. On a
+# 16:9 screen only the inner 2.1 units of the fridge and 0.6 of the pantry show, so their details
+# sit near the inner edges.
+SIDE_PPU = 100
+
+
+@frame("Kitchen-Fridge", 480, 1040, SIDE_PPU)
+def kitchen_fridge():
+    c = "#d6ebff"
+    edge = line_of(c)
+    out = [rect(4, -40, 560, 1120, 44, c, edge, 8)]
+    # the freezer above, the big door below; the inner edge shows a sliver of the fridge's side
+    out.append(rect(4, -40, 26, 1120, 12, shade(c, 0.12), None, 0) + line(30, 0, 30, 1040, edge, 5))
+    for top, bottom in ((-30, 350), (372, 968)):
+        out.append(rect(42, top, 500, bottom - top, 30, light(c, 0.35), edge, 6))
+        out.append(rect(88, top + 40, 16, bottom - top - 80, 8, "#ffffff", None, 0, 'opacity="0.6"'))
+    out.append(rect(62, 214, 26, 116, 13, "#ffffff", edge, 5) + rect(62, 392, 26, 190, 13, "#ffffff", edge, 5))
+    # magnets and a child's drawing of a cupcake, where a 16:9 screen still shows them
+    out.append(heart(150, 110, 22, PAL["rose"], 5) + soft_star(176, 250, 26, PAL["yellow"], 5))
+    paper = group([rect(-44, -56, 88, 112, 8, "#ffffff", line_of(PAL["grey"]), 5),
+                   liner(0, 6, 40, 48, 34, PAL["mint"], 4, 4),
+                   path("M-28 8 C-30 -22 -10 -34 0 -34 C10 -34 30 -22 28 8 Z", PAL["pink"], "auto", 4),
+                   circle(0, -38, 6, PAL["cherry"], "auto", 3)], "translate(150 500) rotate(-6)")
+    out.append(paper + circle(146, 446, 11, PAL["sky"], "auto", 4))
+    out.append(circle(120, 680, 16, PAL["mint"], "auto", 5) + circle(190, 640, 14, PAL["lilac"], "auto", 5))
+    # a shopping list further in, for wider screens
+    note = group([rect(-50, -70, 100, 140, 6, PAL["butter"], "auto", 5)]
+                 + [line(-32, y, 30, y, shade(PAL["butter"], 0.35), 5) for y in (-36, -12, 12, 36)],
+                 "translate(320 180) rotate(5)")
+    out.append(note + circle(322, 112, 11, PAL["coral"], "auto", 4))
+    # the grille at the foot
+    out.append(rect(42, 986, 500, 70, 18, shade(c, 0.2), edge, 6)
+               + "".join(line(x, 1004, x, 1034, shade(c, 0.4), 6) for x in range(80, 480, 40)))
+    return "".join(out)
+
+
+@frame("Kitchen-Pantry", 520, 1040, SIDE_PPU)
+def kitchen_pantry():
+    c = "#eadcff"
+    edge = line_of(c)
+    out = [rect(-60, -40, 390, 1120, 44, c, edge, 8)]
+    out.append(rect(304, -40, 26, 1120, 12, shade(c, 0.12), None, 0) + line(304, 0, 304, 1040, edge, 5))
+    for top, bottom, knob in ((-30, 470, 410), (490, 1070, 560)):
+        out.append(rect(-40, top, 336, bottom - top, 30, light(c, 0.35), edge, 6))
+        out.append(rect(10, top + 60, 236, bottom - top - 120, 22, "none", shade(c, 0.2), 5))
+        out.append(circle(280, knob, 12, PAL["wood"], "auto", 5))
+    out.append(heart(125, 200, 26, PAL["pink"], 5) + heart(125, 760, 20, PAL["mint"], 5))
+    # a tea towel over a rail on the pantry's side
+    towel = "#fff8fb"
+    stripe = PAL["pink"]
+    out.append(rect(300, 352, 206, 18, 9, PAL["steel"], "auto", 5) + circle(505, 361, 11, PAL["steel"], "auto", 5))
+    step = (498 - 326) / 7
+    hem = "".join(" Q%s 606 %s 588" % (f(498 - (i + 0.5) * step), f(498 - (i + 1) * step)) for i in range(7))
+    body = "M326 356 Q326 346 338 346 H486 Q498 346 498 356 V588" + hem + " Z"
+    out.append(path(body, towel, line_of(stripe), 6))
+    for y in (400, 424, 520, 544):
+        out.append(rect(329, y, 168, 12, 0, stripe, None, 0, 'opacity="0.75"'))
+    out.append(path("M326 372 H498", "none", line_of(stripe), 5, 'opacity="0.5"'))
+    out.append(heart(411, 472, 16, PAL["rose"], 4) + shine(350, 450, 6, 30, 0, 0.7))
+    out.append(path(body, "none", line_of(stripe), 6))
+    return "".join(out)
+
+
 # ---------------------------------------------------------------- moulds (scene 2)
 
 @frame("Tray", 920, 260)
