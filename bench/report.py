@@ -31,16 +31,29 @@ def row(figure, measured, target="", ok=None):
     rows.append((figure, measured, target, verdict))
 
 
+TIME = "/usr/bin/time"  # GNU time: the peak memory of the program alone
+
+
 def run_child(command):
-    """Runs a command; returns (exit status, stdout, wall seconds, peak kB of that child)."""
-    start = time.monotonic()
-    with tempfile.TemporaryFile() as out:
-        proc = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT)
-        _, status, usage = os.wait4(proc.pid, 0)
-        wall = time.monotonic() - start
-        out.seek(0)
-        text = out.read().decode(errors="replace")
-    return os.waitstatus_to_exitcode(status), text, wall, usage.ru_maxrss
+    """Runs a command; returns (exit status, output, wall seconds, peak kB of the program).
+
+    The peak is measured by GNU time when it is there: a child of this interpreter would count the
+    interpreter's own pages from before its exec."""
+    with tempfile.TemporaryDirectory() as tmp:
+        peak_file = os.path.join(tmp, "peak")
+        timed = [TIME, "-q", "-f", "%M", "-o", peak_file] + command if os.path.exists(TIME) else command
+        start = time.monotonic()
+        with tempfile.TemporaryFile() as out:
+            proc = subprocess.Popen(timed, stdout=out, stderr=subprocess.STDOUT)
+            _, status, usage = os.wait4(proc.pid, 0)
+            wall = time.monotonic() - start
+            out.seek(0)
+            text = out.read().decode(errors="replace")
+        peak = usage.ru_maxrss
+        if os.path.exists(peak_file):
+            with open(peak_file) as f:
+                peak = int(f.read().split()[-1])
+    return os.waitstatus_to_exitcode(status), text, wall, peak
 
 
 def stress(build, runs):

@@ -98,10 +98,17 @@ void readScale(const json& j, Vec3& out) {
 
 void parseObjects(Prepared& p, const json& list, const std::string& parentPath, std::vector<Node>& out);
 
+// Children within children go no deeper than this: the file is read (and its objects later made
+// and destroyed) by recursion, which a file nested thousands deep would run out of stack.
+constexpr long kDeepestNesting = 200;
+
 Node parseObject(Prepared& p, const json& j, const std::string& parentPath, size_t index) {
     std::string label = "object #" + std::to_string(index + 1) +
                         (parentPath.empty() ? " at the root" : " under " + quote(parentPath));
     if (!j.is_object()) fail(p, label, "expected an object");
+    long depth = parentPath.empty() ? 1 : std::count(parentPath.begin(), parentPath.end(), '/') + 2;
+    if (depth > kDeepestNesting)
+        fail(p, label, "nested deeper than " + std::to_string(kDeepestNesting) + " levels");
     Node n;
     auto name = j.find("name");
     if (name == j.end()) fail(p, label, "field \"name\": missing");
