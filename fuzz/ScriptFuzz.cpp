@@ -3,19 +3,13 @@
 // that is not there when its line runs, must end in one ContentError of one line; a crash, any
 // other escaping exception, a hang or a leak is a finding. Scripts with dump lines are parsed but
 // not played, so the fuzzer writes no files.
-#include "core/GameComponents.h"
-#include "platform/Engine.h"
+#include "FuzzSupport.h"
 #include "platform/Errors.h"
-#include "platform/Registry.h"
-#include "platform/SceneFile.h"
 #include "platform/Script.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <string>
 #include <string_view>
 
 namespace {
@@ -32,33 +26,10 @@ constexpr const char* kScene = R"({
   ]
 })";
 
-class FixedScene : public platform::SceneSource {
-  public:
-    explicit FixedScene(const platform::Engine& engine) : files_(engine, CUPCAKE_ASSETS_DIR) {}
-    std::unique_ptr<platform::PreparedScene> prepare(int) override {
-        return files_.prepareText(kScene, "fuzz scene");
-    }
-    void build(platform::Engine& engine, int index, platform::PreparedScene& scene) override {
-        files_.build(engine, index, scene);
-    }
-
-  private:
-    platform::SceneFiles files_;
-};
-
-void requireOneLine(const char* what) {
-    std::string_view m(what);
-    if (m.empty() || m.find_first_of("\r\n") != std::string_view::npos) {
-        std::fprintf(stderr, "script fuzz: the error is not one line: \"%s\"\n", what);
-        std::abort();
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    platform::registerPlatformComponents();
-    game::registerGameComponents();
+    fuzz::registerComponents();
     return 0;
 }
 
@@ -72,14 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return 0;
         platform::Engine engine;
         engine.log().setMemoryLimit(64);
-        engine.setSceneSource(std::make_unique<FixedScene>(engine));
+        engine.setSceneSource(std::make_unique<fuzz::TextScene>(engine, kScene, "fuzz scene"));
         engine.loadSceneNow(0);
         platform::ScriptPlayer player(std::move(script));
         platform::Input input;
         for (int frame = 0; frame < 120 && player.nextFrame(engine, input); ++frame)
             engine.tick(input);
     } catch (const platform::ContentError& e) {
-        requireOneLine(e.what());
+        fuzz::requireOneLine("script", e.what());
     }
     return 0;
 }
