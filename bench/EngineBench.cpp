@@ -1,7 +1,7 @@
 // Engine benchmarks: a frame of a 10,000-object scene with name lookups and ray casts, and many
 // running tweens.
-#include "platform/Engine.h"
-#include "platform/Tween.h"
+#include "platform/core/Engine.h"
+#include "platform/motion/Tween.h"
 
 #include <benchmark/benchmark.h>
 

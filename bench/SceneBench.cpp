@@ -8,11 +8,11 @@
 #include "backend/headless/HeadlessRunner.h"
 #include "core/GameComponents.h"
 #include "core/GameManager.h"
-#include "platform/Ads.h"
-#include "platform/Engine.h"
-#include "platform/Registry.h"
-#include "platform/SceneFile.h"
-#include "platform/Script.h"
+#include "platform/services/Ads.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/core/SceneFile.h"
+#include "platform/driver/Script.h"
 
 #include <benchmark/benchmark.h>
 

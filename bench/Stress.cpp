@@ -5,8 +5,8 @@
 // tween_us is the tweens' share of frame_us: the same world is built and run a second time without
 // its tweens (same objects, colliders, lookups and rays), and the difference of the two frame
 // times is the tween facility's cost. Each world gets a fresh engine, so neither warms the other.
-#include "platform/Engine.h"
-#include "platform/Tween.h"
+#include "platform/core/Engine.h"
+#include "platform/motion/Tween.h"
 
 #include <algorithm>
 #include <chrono>

@@ -5,7 +5,7 @@ find_package(OpenAL QUIET)
 
 file(GLOB CUPCAKE_AUDIO_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../src/backend/audio/*.cpp)
 add_library(cupcake_audio STATIC ${CUPCAKE_AUDIO_SOURCES})
-target_link_libraries(cupcake_audio PUBLIC cupcake_platform)
+target_link_libraries(cupcake_audio PUBLIC cupcake_platform cupcake_sounds)
 if(NOT OPENAL_FOUND)
   message(STATUS "OpenAL not found: the game will play silently (install libopenal-dev)")
   return()

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "core/GameComponents.h"
-#include "platform/Engine.h"
-#include "platform/Registry.h"
-#include "platform/SceneFile.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/core/SceneFile.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // is built into a fresh engine and run for two frames. A bad file must end in one ContentError of
 // one line; a crash, any other escaping exception, a hang or a leak is a finding.
 #include "FuzzSupport.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 #include <cstdint>
 #include <memory>

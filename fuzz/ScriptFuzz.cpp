@@ -4,8 +4,8 @@
 // other escaping exception, a hang or a leak is a finding. Scripts with dump lines are parsed but
 // not played, so the fuzzer writes no files.
 #include "FuzzSupport.h"
-#include "platform/Errors.h"
-#include "platform/Script.h"
+#include "platform/core/Errors.h"
+#include "platform/driver/Script.h"
 
 #include <algorithm>
 #include <cstdint>

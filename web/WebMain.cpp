@@ -12,9 +12,9 @@
 #include "backend/audio/SoundDevice.h"
 #include "backend/web/WebCanvas.h"
 #include "backend/web/WebRunner.h"
-#include "platform/Ads.h"
-#include "platform/Errors.h"
-#include "platform/Sound.h"
+#include "platform/services/Ads.h"
+#include "platform/core/Errors.h"
+#include "platform/media/Sound.h"
 
 #include <emscripten.h>
 

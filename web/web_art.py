@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-# The web build's art: the shared art build (tools/art/build_art.py) run with every frame's pixels
+# The web build's art: the shared art build (scripts/art/build_art.py) run with every frame's pixels
 # per unit scaled down, so the download stays small; frames keep their size in world units. A phone
 # in landscape shows about 80-120 pixels per world unit, well under the desktop's art resolution.
 # Usage: web_art.py --scale S --src assets/art --out DIR [--rsvg rsvg-convert]
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "art"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts", "art"))
 import build_art  # noqa: E402
 
 

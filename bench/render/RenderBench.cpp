@@ -3,8 +3,8 @@
 // for the picture) with placeholder and with textured stamps; and the worst case, where every
 // stamp must be drawn again each frame.
 #include "backend/sdl/GlWindow.h"
-#include "platform/Engine.h"
-#include "platform/Sprite.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Sprite.h"
 #include "platform/render/SceneDrawing.h"
 
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 // their events, and the spaced-out retry of failed interstitial loads.
 #include "ads/AdsHandler.h"
 
-#include "platform/Ads.h"
-#include "platform/Engine.h"
+#include "platform/services/Ads.h"
+#include "platform/core/Engine.h"
 
 #include <algorithm>
 

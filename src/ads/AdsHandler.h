@@ -3,7 +3,7 @@
 // Instance. The services' inner working is the platform's (platform/Ads.h).
 #pragma once
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 #include "ads/GamePlay.h"
 
 #include "ads/AdsHandler.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // No state, no fields.
 #pragma once
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 #include "app/Startup.h"
 
 #include "core/GameComponents.h"
-#include "platform/Dump.h"
-#include "platform/Registry.h"
-#include "platform/SceneFile.h"
-#include "platform/Sprite.h"
+#include "platform/core/Dump.h"
+#include "platform/core/Registry.h"
+#include "platform/core/SceneFile.h"
+#include "platform/media/Sprite.h"
 
 #include <nlohmann/json.hpp>
 

@@ -8,9 +8,9 @@
 #include "backend/sdl/GlWindow.h"
 #include "backend/sdl/WindowRunner.h"
 #endif
-#include "platform/Ads.h"
-#include "platform/Dump.h"
-#include "platform/Script.h"
+#include "platform/services/Ads.h"
+#include "platform/core/Dump.h"
+#include "platform/driver/Script.h"
 
 #include <charconv>
 #include <cstdio>

@@ -3,11 +3,11 @@
 #include "autoplay/Autoplay.h"
 
 #include "autoplay/ScenePlans.h"
-#include "platform/Ads.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Physics.h"
-#include "platform/SimulatedAds.h"
+#include "platform/services/Ads.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/physics/Physics.h"
+#include "platform/services/SimulatedAds.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "autoplay/Play.h"
-#include "platform/Script.h"
+#include "platform/driver/Script.h"
 
 #include <functional>
 #include <string>

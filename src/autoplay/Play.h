@@ -5,7 +5,7 @@
 // coroutine frame bit by bit and destroys its captures twice. Name it first, then await.
 #pragma once
 
-#include "platform/Coroutine.h"
+#include "platform/motion/Coroutine.h"
 
 #include <exception>
 #include <optional>

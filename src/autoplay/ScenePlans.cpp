@@ -4,7 +4,7 @@
 #include "autoplay/ScenePlans.h"
 
 #include "autoplay/Autoplay.h"
-#include "platform/KeyframeAnimator.h"
+#include "platform/motion/KeyframeAnimator.h"
 
 #include <algorithm>
 #include <string>

@@ -7,16 +7,16 @@
 #include "core/GameManager.h"
 #include "scenes/Script33.h"
 
-#include "platform/App.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/KeyframeAnimator.h"
-#include "platform/Log.h"
-#include "platform/Particles.h"
-#include "platform/Sound.h"
-#include "platform/Sprite.h"
-#include "platform/SpriteAnimator.h"
-#include "platform/Tween.h"
+#include "platform/services/App.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Engine.h"
+#include "platform/motion/KeyframeAnimator.h"
+#include "platform/core/Log.h"
+#include "platform/media/Particles.h"
+#include "platform/media/Sound.h"
+#include "platform/media/Sprite.h"
+#include "platform/motion/SpriteAnimator.h"
+#include "platform/motion/Tween.h"
 
 #include <algorithm>
 #include <array>

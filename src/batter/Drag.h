@@ -6,7 +6,7 @@
 
 #include "batter/DragEvent.h"
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 // a position right on a decimal bound falls on the side the float or double value puts it.
 #pragma once
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "scenes/Script1.h"
 #include "scenes/Script33.h"
 
-#include "platform/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace game {
 

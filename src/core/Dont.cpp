@@ -1,7 +1,7 @@
 // Marks the object as kept across scene loads when it activates.
 #include "core/Dont.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // Keeps its object across scene loads; nothing else.
 #pragma once
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 namespace game {
 

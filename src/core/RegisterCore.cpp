@@ -3,7 +3,7 @@
 #include "ads/AdsHandler.h"
 #include "ads/GamePlay.h"
 #include "core/Dont.h"
-#include "platform/Registry.h"
+#include "platform/core/Registry.h"
 #include "scenes/Script0.h"
 #include "scenes/Script4.h"
 

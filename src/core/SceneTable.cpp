@@ -1,7 +1,7 @@
 // Scene loads by build index and the back key.
 #include "core/SceneTable.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace game {
 

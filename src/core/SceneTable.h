@@ -1,7 +1,7 @@
 // The numbered scene sequence and its back-key rule, shared by every scene controller.
 #pragma once
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 namespace game {
 

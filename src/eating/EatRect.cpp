@@ -2,8 +2,8 @@
 // "EatAgain" button in 5 s later. Every bite starts another such tween towards the same size.
 #include "eating/EatRect.h"
 
-#include "platform/Engine.h"
-#include "platform/Tween.h"
+#include "platform/core/Engine.h"
+#include "platform/motion/Tween.h"
 
 namespace game {
 

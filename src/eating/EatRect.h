@@ -2,7 +2,7 @@
 // eating box and brings "EatAgain" in a few seconds later. Activation does nothing of its own.
 #pragma once
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 namespace game {
 

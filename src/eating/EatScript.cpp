@@ -1,8 +1,8 @@
 // One tap, one bite: the steps in the order the tap handling runs them.
 #include "eating/EatScript.h"
 
-#include "platform/Engine.h"
-#include "platform/Sound.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Sound.h"
 
 namespace game {
 

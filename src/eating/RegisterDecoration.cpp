@@ -2,7 +2,7 @@
 // the two eating components and the decoration scene controller.
 #include "eating/EatRect.h"
 #include "eating/EatScript.h"
-#include "platform/Registry.h"
+#include "platform/core/Registry.h"
 #include "scenes/Script3.h"
 #include "toppings/Rotstion.h"
 #include "toppings/ToppingScriptA.h"

@@ -1,9 +1,9 @@
 // The mould scene's entry and its hand-over to FollowMouse and CollisionEnter.
 #include "scenes/SCript22.h"
 
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/Tween.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/motion/Tween.h"
 #include "tools/CollisionEnter.h"
 #include "tools/FollowMouse.h"
 

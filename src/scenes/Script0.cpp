@@ -2,8 +2,8 @@
 // up anew at each use; a missing one stops the step in progress (the engine logs it).
 #include "scenes/Script0.h"
 
-#include "platform/Sound.h"
-#include "platform/Tween.h"
+#include "platform/media/Sound.h"
+#include "platform/motion/Tween.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/SceneTable.h"
-#include "platform/Routine.h"
+#include "platform/motion/Routine.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 #include "ads/AdsHandler.h"
 #include "core/GameManager.h"
 
-#include "platform/Engine.h"
-#include "platform/Sound.h"
-#include "platform/Tween.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Sound.h"
+#include "platform/motion/Tween.h"
 
 namespace game {
 

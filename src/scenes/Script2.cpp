@@ -2,10 +2,10 @@
 #include "scenes/Script2.h"
 
 #include "core/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/Sound.h"
-#include "platform/Sprite.h"
-#include "platform/Tween.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Sound.h"
+#include "platform/media/Sprite.h"
+#include "platform/motion/Tween.h"
 #include "tools/FollowMouseA.h"
 
 #include <string>

@@ -6,11 +6,11 @@
 #include "core/GameManager.h"
 #include "eating/EatRect.h"
 #include "eating/EatScript.h"
-#include "platform/KeyframeAnimator.h"
-#include "platform/Particles.h"
-#include "platform/Sound.h"
-#include "platform/Sprite.h"
-#include "platform/Tween.h"
+#include "platform/motion/KeyframeAnimator.h"
+#include "platform/media/Particles.h"
+#include "platform/media/Sound.h"
+#include "platform/media/Sprite.h"
+#include "platform/motion/Tween.h"
 
 namespace game {
 

@@ -2,12 +2,12 @@
 #include "tools/CollisionEnter.h"
 
 #include "core/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/KeyframeAnimator.h"
-#include "platform/Log.h"
-#include "platform/Particles.h"
-#include "platform/Sound.h"
-#include "platform/Tween.h"
+#include "platform/core/Engine.h"
+#include "platform/motion/KeyframeAnimator.h"
+#include "platform/core/Log.h"
+#include "platform/media/Particles.h"
+#include "platform/media/Sound.h"
+#include "platform/motion/Tween.h"
 #include "tools/FollowMouse.h"
 #include "tools/ToolSupport.h"
 

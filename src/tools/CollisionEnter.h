@@ -3,7 +3,7 @@
 // trigger entries over its mould in the game state. Enabling it is the mould controller's.
 #pragma once
 
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // The per-frame follow of the bag: smoothing per frame, not per second, as the game was tuned.
 #include "tools/FollowMouse.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 #include <algorithm>
 

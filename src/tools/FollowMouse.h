@@ -2,7 +2,7 @@
 // Also the one follow step its twin FollowMouseA shares. Enabling and removal belong to the scene.
 #pragma once
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 // The frosting bag's follow and its cupcake-area test.
 #include "tools/FollowMouseA.h"
 
-#include "platform/Engine.h"
-#include "platform/Physics.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
 #include "tools/FollowMouse.h"
 #include "tools/RaycastCheck50.h"
 

@@ -2,7 +2,7 @@
 // it is over the cupcake, switches on the cover stamping of "CupCake1". It never switches it off.
 #pragma once
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // Frame choice by number for scene content.
 #include "tools/FrameByNumber.h"
 
-#include "platform/Sprite.h"
+#include "platform/media/Sprite.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // by the number). Scene content uses it so the cream stamps take the look of the chosen cream.
 #pragma once
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // frosting (trail and cupcake overlay gone, bag away, forward and replay buttons in).
 #pragma once
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // Stamping of the cream trail.
 #include "tools/RaycastCheck50.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "tools/ToolSupport.h"
 
 namespace game {

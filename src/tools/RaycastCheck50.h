@@ -3,7 +3,7 @@
 // makes on activation. FollowMouseA enables it; RayCastCount50 stops it.
 #pragma once
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 namespace game {
 

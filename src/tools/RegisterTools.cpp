@@ -1,6 +1,6 @@
 // Registration of the pointer tools, the cupcake choice component and the mould and frosting
 // controllers for scene files: their editor-set fields and scene-bound operations.
-#include "platform/Registry.h"
+#include "platform/core/Registry.h"
 #include "scenes/SCript22.h"
 #include "scenes/Script2.h"
 #include "tools/CollisionEnter.h"

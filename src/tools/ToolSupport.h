@@ -1,8 +1,8 @@
 // Small shared step of the pointer tools: the ray cast through the held pointer. No state of its own.
 #pragma once
 
-#include "platform/Engine.h"
-#include "platform/Physics.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 // The swing: a relative turn back by the swing angle, then an endless there-and-back rotate-to.
 #include "toppings/Rotstion.h"
 
-#include "platform/NamedTween.h"
+#include "platform/motion/NamedTween.h"
 
 namespace game {
 

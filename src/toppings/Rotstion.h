@@ -3,7 +3,7 @@
 // component keeps no state of its own.
 #pragma once
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 namespace game {
 

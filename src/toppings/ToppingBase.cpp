@@ -1,10 +1,10 @@
 // Selection, press handling and placement of topping copies.
 #include "toppings/ToppingBase.h"
 
-#include "platform/Engine.h"
-#include "platform/Particles.h"
-#include "platform/Sound.h"
-#include "platform/Tween.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Particles.h"
+#include "platform/media/Sound.h"
+#include "platform/motion/Tween.h"
 
 #include <string>
 

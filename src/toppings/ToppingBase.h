@@ -5,7 +5,7 @@
 // derived components'.
 #pragma once
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 #include <functional>
 #include <string_view>

@@ -2,11 +2,11 @@
 #include "toppings/ToppingScript.h"
 
 #include "core/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/Particles.h"
-#include "platform/Sound.h"
-#include "platform/Sprite.h"
-#include "platform/Tween.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Particles.h"
+#include "platform/media/Sound.h"
+#include "platform/media/Sprite.h"
+#include "platform/motion/Tween.h"
 
 #include <string>
 

@@ -2,13 +2,13 @@
 // step that shows the latest variant on its holder.
 #include "toppings/ToppingScriptA.h"
 
-#include "platform/Engine.h"
-#include "platform/KeyframeAnimator.h"
-#include "platform/NamedTween.h"
-#include "platform/Particles.h"
-#include "platform/Sound.h"
-#include "platform/Sprite.h"
-#include "platform/Tween.h"
+#include "platform/core/Engine.h"
+#include "platform/motion/KeyframeAnimator.h"
+#include "platform/motion/NamedTween.h"
+#include "platform/media/Particles.h"
+#include "platform/media/Sound.h"
+#include "platform/media/Sprite.h"
+#include "platform/motion/Tween.h"
 
 #include <string>
 

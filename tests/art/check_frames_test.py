@@ -9,7 +9,7 @@ import sys
 import tempfile
 import unittest
 
-CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "art", "check_frames.py")
+CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "art", "check_frames.py")
 
 
 def scene(*components, children=None):

@@ -3,9 +3,9 @@
 // engine's sound sources reaching it, and the silent fallback with its one log line.
 #include "backend/audio/OpenAlDevice.h"
 
-#include "platform/Engine.h"
-#include "platform/Registry.h"
-#include "platform/Sound.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/media/Sound.h"
 
 #include <gtest/gtest.h>
 

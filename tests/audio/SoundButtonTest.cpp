@@ -3,8 +3,8 @@
 #include "backend/audio/SoundButton.h"
 
 #include "backend/audio/SoundDevice.h"
-#include "platform/Engine.h"
-#include "platform/Sound.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Sound.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "batter/Drag.h"
 #include "support/GameFixture.h"
 
-#include "platform/Sound.h"
-#include "platform/Sprite.h"
-#include "platform/SpriteAnimator.h"
+#include "platform/media/Sound.h"
+#include "platform/media/Sprite.h"
+#include "platform/motion/SpriteAnimator.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -4,8 +4,8 @@
 // failures that stop a handler part-way.
 #include "batter/BatterFixture.h"
 
-#include "platform/Button.h"
-#include "platform/KeyframeAnimator.h"
+#include "platform/ui/Button.h"
+#include "platform/motion/KeyframeAnimator.h"
 
 namespace {
 

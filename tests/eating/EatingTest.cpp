@@ -3,7 +3,7 @@
 // popping in six seconds after the first bite.
 #include "eating/EatRect.h"
 #include "eating/EatScript.h"
-#include "platform/Sound.h"
+#include "platform/media/Sound.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>

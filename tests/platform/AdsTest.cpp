@@ -1,8 +1,8 @@
 // The advert services: the simulated services' load, show and close cycles in each mode, the
 // failure rule around handlers, the counters of the dump, the engine's accessor and the test fake.
-#include "platform/Ads.h"
-#include "platform/FakeAds.h"
-#include "platform/SimulatedAds.h"
+#include "platform/services/Ads.h"
+#include "support/FakeAds.h"
+#include "platform/services/SimulatedAds.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -2,11 +2,11 @@
 // animator (interpolation, frozen while disabled, removal, additive clips, events that call
 // scene-bound operations, clip reading).
 #include "CallRecorder.h"
-#include "platform/Engine.h"
-#include "platform/KeyframeAnimator.h"
-#include "platform/Registry.h"
-#include "platform/Sprite.h"
-#include "platform/SpriteAnimator.h"
+#include "platform/core/Engine.h"
+#include "platform/motion/KeyframeAnimator.h"
+#include "platform/core/Registry.h"
+#include "platform/media/Sprite.h"
+#include "platform/motion/SpriteAnimator.h"
 
 #include <nlohmann/json.hpp>
 

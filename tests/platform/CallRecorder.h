@@ -3,8 +3,8 @@
 // Each test derives its own recorder type so that each registers under a name of its own.
 #pragma once
 
-#include "platform/Engine.h"
-#include "platform/Registry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 #include <string>
 #include <vector>

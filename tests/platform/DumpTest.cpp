@@ -1,9 +1,9 @@
 // The dump's shape: top-level keys, one entry per object (active or not) with world placement and
 // components, the hooks for component parts and sections, and the application's record.
-#include "platform/Dump.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/Registry.h"
+#include "platform/core/Dump.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/Registry.h"
 
 #include <nlohmann/json.hpp>
 

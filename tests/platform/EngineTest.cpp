@@ -1,7 +1,7 @@
 // The engine's object lifecycle and frame loop: handles, the failure rule, destruction timing,
 // keep-across-loads, scene loading after the frame and pointer dispatch.
-#include "platform/Engine.h"
-#include "platform/Registry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // compare messages of bad input whole.
 #pragma once
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 #include <functional>
 #include <string>

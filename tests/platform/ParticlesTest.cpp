@@ -1,8 +1,8 @@
 // Particle bursts: count, lifetime and the playing state, world-space motion with gravity, colour
 // over the lifetime, direction turned with the emitter, repeatable randomness and field checks.
-#include "platform/Particles.h"
-#include "platform/Engine.h"
-#include "platform/Registry.h"
+#include "platform/media/Particles.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 #include <nlohmann/json.hpp>
 

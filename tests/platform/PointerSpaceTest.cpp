@@ -1,6 +1,6 @@
 // The mapping that both drawing backends use from their pointer coordinates (window units, or
 // CSS pixels of the page's canvas, from the top-left) to screen pixels from the bottom-left.
-#include "platform/Input.h"
+#include "platform/core/Input.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Stepwise routines: waits resume on the right frame, routines end with their component or object,
 // failures inside a routine follow the failure rule, and routines run before the frame's tweens.
-#include "platform/Routine.h"
-#include "platform/Engine.h"
-#include "platform/Tween.h"
+#include "platform/motion/Routine.h"
+#include "platform/core/Engine.h"
+#include "platform/motion/Tween.h"
 
 #include <gtest/gtest.h>
 

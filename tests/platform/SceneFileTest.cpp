@@ -1,9 +1,9 @@
 // Scene files: the table of bad files and their one-line messages, building a good file (tree,
 // transforms, fields, references), never half-loading, kept objects made once, and DelayedCall.
-#include "platform/SceneFile.h"
+#include "platform/core/SceneFile.h"
 #include "ErrorText.h"
-#include "platform/DelayedCall.h"
-#include "platform/Registry.h"
+#include "platform/motion/DelayedCall.h"
+#include "platform/core/Registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The script language: the table of bad lines with their line numbers, the frames each line kind
 // uses and the input it gives, lookups when a line runs, calls, dumps, and the headless runner's
 // ways of ending.
-#include "platform/Script.h"
+#include "platform/driver/Script.h"
 #include "ErrorText.h"
 #include "backend/headless/HeadlessRunner.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Physics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/physics/Physics.h"
 
 #include <nlohmann/json.hpp>
 

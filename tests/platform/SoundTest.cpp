@@ -1,8 +1,8 @@
 // Sound sources: the playing state kept from clip lengths and game time (no device needed), pause
 // and resume, looping, volume, what the audio device is told, and the clip table.
-#include "platform/Sound.h"
-#include "platform/Engine.h"
-#include "platform/Registry.h"
+#include "platform/media/Sound.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 #include <nlohmann/json.hpp>
 

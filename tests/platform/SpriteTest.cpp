@@ -1,8 +1,8 @@
 // The sprite collection's frame index (good and malformed files), and the Sprite's frame choice:
 // frames from the index or declared by the scene, a missing frame keeping the old one with an error.
-#include "platform/Sprite.h"
-#include "platform/Engine.h"
-#include "platform/Registry.h"
+#include "platform/media/Sprite.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,5 +1,5 @@
 // Transforms (world placement through parents, the changed flag), the camera mapping and ray casts.
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 #include <gtest/gtest.h>
 

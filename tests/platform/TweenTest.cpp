@@ -1,8 +1,8 @@
 // Easing curves, tween timing to the frame, loops, creation-order priority, the end of tweens whose
 // object is gone, jump and punch shapes, bad input, and the named-argument rotate tweens.
-#include "platform/Tween.h"
-#include "platform/Engine.h"
-#include "platform/NamedTween.h"
+#include "platform/motion/Tween.h"
+#include "platform/core/Engine.h"
+#include "platform/motion/NamedTween.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The platform overlays over the game: adverts wait for the pointer's release, then own the pointer
 // until closed; the close button's delay; the banner's strip; the parental gate's 3-second hold, its
 // X and the back key; and script runs, where nothing is taken from the game.
-#include "platform/render/Overlays.h"
-#include "platform/Ads.h"
-#include "platform/Engine.h"
-#include "platform/SimulatedAds.h"
+#include "platform/ui/Overlays.h"
+#include "platform/services/Ads.h"
+#include "platform/core/Engine.h"
+#include "platform/services/SimulatedAds.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // particles, and what is not drawn at all.
 #include "platform/render/SceneDrawing.h"
 #include "SpriteObject.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/Particles.h"
-#include "platform/Sprite.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Particles.h"
+#include "platform/media/Sprite.h"
 
 #include <gtest/gtest.h>
 

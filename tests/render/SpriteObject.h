@@ -1,8 +1,8 @@
 // Shared by the render tests: a sprite on an object of its own, the smallest thing that draws.
 #pragma once
 
-#include "platform/Engine.h"
-#include "platform/Sprite.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Sprite.h"
 
 #include <string>
 

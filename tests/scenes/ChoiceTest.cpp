@@ -2,8 +2,8 @@
 // its row holds, the choice of all four kinds with real taps on the buttons, and the script that
 // plays the scene through to the frosting.
 #include "core/GameManager.h"
-#include "platform/Button.h"
-#include "platform/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/media/Sprite.h"
 #include "support/GameFixture.h"
 #include "toppings/ToppingScript.h"
 

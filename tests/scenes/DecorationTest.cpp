@@ -3,10 +3,10 @@
 // finish timeline, eating three bites a tap, restoring with an interstitial, the end moves and the
 // store link, the back key, and the frames every earlier choice can ask for.
 #include "eating/EatScript.h"
-#include "platform/KeyframeAnimator.h"
-#include "platform/Particles.h"
-#include "platform/Sound.h"
-#include "platform/Sprite.h"
+#include "platform/motion/KeyframeAnimator.h"
+#include "platform/media/Particles.h"
+#include "platform/media/Sound.h"
+#include "platform/media/Sprite.h"
 #include "scenes/Script3.h"
 #include "support/GameFixture.h"
 

@@ -2,7 +2,7 @@
 // real taps, the bag's entry and the hint, stamps in the chosen cream, piping the whole cupcake
 // against a quick scribble over a corner, replay, forward and the back key.
 #include "core/GameManager.h"
-#include "platform/Sprite.h"
+#include "platform/media/Sprite.h"
 #include "support/GameFixture.h"
 #include "tools/FollowMouseA.h"
 

@@ -5,9 +5,9 @@
 #include "core/GameManager.h"
 #include "scenes/Script1.h"
 
-#include "platform/Button.h"
-#include "platform/KeyframeAnimator.h"
-#include "platform/Physics.h"
+#include "platform/ui/Button.h"
+#include "platform/motion/KeyframeAnimator.h"
+#include "platform/physics/Physics.h"
 
 #include <cmath>
 #include <fstream>

@@ -2,7 +2,7 @@
 // hand-over itself, the bag's collider entering the moulds' triggers, moulds filled in any order
 // with real pointer input, the whole scene played by its script, and the back key.
 #include "core/GameManager.h"
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 #include "support/GameFixture.h"
 #include "tools/CollisionEnter.h"
 #include "tools/FollowMouse.h"

@@ -5,9 +5,9 @@
 
 #include "scenes/Script33.h"
 
-#include "platform/Button.h"
-#include "platform/Particles.h"
-#include "platform/Physics.h"
+#include "platform/ui/Button.h"
+#include "platform/media/Particles.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 

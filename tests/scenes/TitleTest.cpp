@@ -1,7 +1,7 @@
 // The title scene from its real file: the opening, the title-text loop, the music and its return,
 // the buttons, the back key, missing objects, and the objects kept across returns to the title.
-#include "platform/Sound.h"
-#include "platform/Sprite.h"
+#include "platform/media/Sound.h"
+#include "platform/media/Sprite.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>

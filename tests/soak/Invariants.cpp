@@ -2,7 +2,7 @@
 // way a tool outside the engine would see it: the object list, handles, lookups and the log.
 #include "soak/Invariants.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <cmath>
 #include <cstdio>

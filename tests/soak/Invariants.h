@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/SceneFile.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneFile.h"
 
 #include <cstdint>
 #include <map>

@@ -3,10 +3,10 @@
 // run reaches every scene whatever the random input did.
 #include "soak/RandomPlayer.h"
 
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Physics.h"
-#include "platform/Registry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/Registry.h"
 
 #include <algorithm>
 #include <cmath>

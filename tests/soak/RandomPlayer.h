@@ -4,8 +4,8 @@
 // same seed gives the same run, so a failure is reproduced by its seed.
 #pragma once
 
-#include "platform/Engine.h"
-#include "platform/Script.h"
+#include "platform/core/Engine.h"
+#include "platform/driver/Script.h"
 
 #include <cstdint>
 #include <random>

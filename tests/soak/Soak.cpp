@@ -9,9 +9,9 @@
 #include "backend/headless/HeadlessRunner.h"
 #include "core/GameComponents.h"
 #include "core/GameManager.h"
-#include "platform/Ads.h"
-#include "platform/Errors.h"
-#include "platform/Registry.h"
+#include "platform/services/Ads.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Registry.h"
 #include "soak/Invariants.h"
 #include "soak/RandomPlayer.h"
 

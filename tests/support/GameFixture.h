@@ -8,13 +8,13 @@
 #include "backend/headless/HeadlessRunner.h"
 #include "core/GameComponents.h"
 #include "core/GameManager.h"
-#include "platform/Ads.h"
-#include "platform/Dump.h"
-#include "platform/Engine.h"
-#include "platform/FakeAds.h"
-#include "platform/Registry.h"
-#include "platform/SceneFile.h"
-#include "platform/Script.h"
+#include "platform/services/Ads.h"
+#include "platform/core/Dump.h"
+#include "platform/core/Engine.h"
+#include "support/FakeAds.h"
+#include "platform/core/Registry.h"
+#include "platform/core/SceneFile.h"
+#include "platform/driver/Script.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

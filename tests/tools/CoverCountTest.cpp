@@ -2,8 +2,8 @@
 // the completion, counted cells gone from later rays, counting without stamping, a scene with too
 // few cells, and stamps made under the held pointer once a frame.
 #include "core/GameManager.h"
-#include "platform/Particles.h"
-#include "platform/Sound.h"
+#include "platform/media/Particles.h"
+#include "platform/media/Sound.h"
 #include "support/GameFixture.h"
 #include "tools/FollowMouseA.h"
 #include "tools/RayCastCount50.h"

@@ -2,7 +2,7 @@
 // overshoot, the clamped speed, the forced depth, and FollowMouseA's cupcake-area test with its
 // strict bounds that switches cover stamping on and never off.
 #include "tools/FollowMouse.h"
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 #include "support/GameFixture.h"
 #include "tools/FollowMouseA.h"
 #include "tools/RaycastCheck50.h"

@@ -1,10 +1,10 @@
 // The swinging decoration: where the object is turned on activation and where the endless
 // there-and-back swing has it after whole and half swings, for the defaults and set values.
 #include "toppings/Rotstion.h"
-#include "platform/Engine.h"
-#include "platform/PlatformComponents.h"
-#include "platform/Registry.h"
-#include "platform/Tween.h"
+#include "platform/core/Engine.h"
+#include "platform/core/PlatformComponents.h"
+#include "platform/core/Registry.h"
+#include "platform/motion/Tween.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // exactly 12 or -12), two characters in flight, refused variant numbers and the three events.
 #include "toppings/ToppingScript.h"
 #include "core/GameManager.h"
-#include "platform/Particles.h"
-#include "platform/Sound.h"
-#include "platform/Sprite.h"
+#include "platform/media/Particles.h"
+#include "platform/media/Sound.h"
+#include "platform/media/Sprite.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@ std::unique_ptr<SoundDevice> openAudio(platform::Log& log, const std::string&) {
 
 #else
 
-#include "platform/SoundSynth.h"
+#include "sounds/SoundSynth.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -3,7 +3,7 @@
 #include "backend/audio/SoundButton.h"
 
 #include "backend/audio/SoundDevice.h"
-#include "platform/Sound.h"
+#include "platform/media/Sound.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // hands it to the engine's sound device every update, so a device installed later follows it too.
 #pragma once
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/render/DrawList.h"
 
 namespace backend {

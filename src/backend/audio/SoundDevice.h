@@ -3,8 +3,8 @@
 // device can be opened. Knows no audio library.
 #pragma once
 
-#include "platform/Log.h"
-#include "platform/Sound.h"
+#include "platform/core/Log.h"
+#include "platform/media/Sound.h"
 
 #include <memory>
 #include <string>

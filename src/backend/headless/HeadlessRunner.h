@@ -3,8 +3,8 @@
 // script or autoplay player) or is idle.
 #pragma once
 
-#include "platform/Engine.h"
-#include "platform/Script.h"
+#include "platform/core/Engine.h"
+#include "platform/driver/Script.h"
 
 #include <cstdint>
 #include <optional>

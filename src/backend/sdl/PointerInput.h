@@ -4,7 +4,7 @@
 // frames still shows as one held frame.
 #pragma once
 
-#include "platform/Input.h"
+#include "platform/core/Input.h"
 
 #include <SDL2/SDL_events.h>
 

@@ -5,8 +5,8 @@
 #include "backend/audio/SoundDevice.h"
 #include "backend/sdl/GlWindow.h"
 #include "backend/sdl/PointerInput.h"
-#include "platform/App.h"
-#include "platform/render/Overlays.h"
+#include "platform/services/App.h"
+#include "platform/ui/Overlays.h"
 #include "platform/render/SceneDrawing.h"
 
 #include <SDL2/SDL.h>

@@ -4,7 +4,7 @@
 // back key. A press and release between two frames still shows as one held frame.
 #pragma once
 
-#include "platform/Input.h"
+#include "platform/core/Input.h"
 
 namespace backend {
 

@@ -5,9 +5,9 @@
 #include "backend/audio/SoundButton.h"
 #include "backend/web/WebCanvas.h"
 #include "backend/web/WebInput.h"
-#include "platform/App.h"
-#include "platform/Canvas.h"
-#include "platform/render/Overlays.h"
+#include "platform/services/App.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Overlays.h"
 #include "platform/render/SceneDrawing.h"
 
 #include <emscripten.h>

@@ -3,8 +3,8 @@
 // the end of a run. A backend: it knows the platform, never the game.
 #pragma once
 
-#include "platform/Engine.h"
-#include "platform/Script.h"
+#include "platform/core/Engine.h"
+#include "platform/driver/Script.h"
 
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 // platform overlays) and handed whole to a renderer; it knows nothing of GL.
 #pragma once
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 #include <cstdint>
 #include <string_view>

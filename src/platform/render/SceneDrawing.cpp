@@ -2,10 +2,10 @@
 // quads (textured, or placeholder boxes with a label) that come out of it.
 #include "platform/render/SceneDrawing.h"
 
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Particles.h"
-#include "platform/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/media/Particles.h"
+#include "platform/media/Sprite.h"
 
 #include <algorithm>
 #include <cmath>

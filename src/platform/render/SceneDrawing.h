@@ -4,7 +4,7 @@
 // their frame name. The platform's own overlays (adverts, parental gate) are added afterwards.
 #pragma once
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Textures.h"
 

@@ -1,0 +1,38 @@
+// The main camera: orthographic, looking along +z. It keeps its vertical size; a wider screen sees
+// more on the sides.
+#pragma once
+
+#include "platform/core/Math.h"
+
+namespace platform {
+
+struct Ray {
+    Vec3 origin;
+    Vec3 direction; // unit length
+};
+
+class Camera {
+  public:
+    // Half of the visible height in world units, and the camera's world position.
+    float size = 5;
+    Vec3 position{0, 0, -10};
+    float nearPlane = 0.3f;
+
+    void setScreen(int widthPixels, int heightPixels);
+    int screenWidth() const { return width_; }
+    int screenHeight() const { return height_; }
+    float aspect() const { return float(width_) / float(height_); }
+    float unitsPerPixel() const { return 2 * size / float(height_); }
+
+    // World point of a screen point (pixels, origin bottom-left); z of the screen point is the depth
+    // in front of the camera.
+    Vec3 screenToWorld(Vec3 screen) const;
+    Vec3 worldToScreen(Vec3 world) const;
+    // Ray through a screen point, starting at the near plane, along the camera's forward axis.
+    Ray screenRay(float x, float y) const;
+
+  private:
+    int width_ = 1280, height_ = 720;
+};
+
+} // namespace platform

@@ -1,0 +1,118 @@
+// Building and writing the dump. Numbers are written as the shortest text that reads back as the
+// same float, so a position of 0.1 dumps as 0.1 and not as its double widening.
+#include "platform/core/Dump.h"
+
+#include "platform/core/Engine.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+
+namespace platform {
+
+namespace {
+
+std::map<std::string, DumpExtension>& extensions() {
+    static std::map<std::string, DumpExtension> e;
+    return e;
+}
+
+std::map<std::string, DumpSection>& sections() {
+    static std::map<std::string, DumpSection> s;
+    return s;
+}
+
+double clean(float f) {
+    if (f == 0) return 0; // also -0
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text - 1, f).ptr;
+    *end = '\0';
+    return std::strtod(text, nullptr);
+}
+
+nlohmann::json vec(Vec3 v) {
+    return {clean(v.x), clean(v.y), clean(v.z)};
+}
+
+nlohmann::json section(Engine& engine, const char* name) {
+    nlohmann::json out = nlohmann::json::object();
+    auto it = sections().find(name);
+    if (it != sections().end()) it->second(engine, out);
+    return out;
+}
+
+nlohmann::json objectEntry(const Object& o) {
+    const Transform& t = o.transform();
+    nlohmann::json entry = {{"name", o.name()},
+                            {"path", o.path()},
+                            {"tag", o.tag()},
+                            {"active", o.activeInHierarchy()},
+                            {"position", vec(t.position())},
+                            // Angles as one reads them off a dial: in [0, 360).
+                            {"rotation", vec({wrap360(t.euler().x), wrap360(t.euler().y), wrap360(t.euler().z)})},
+                            {"scale", vec(t.localScale())}};
+    nlohmann::json components = nlohmann::json::array();
+    std::map<std::string, bool> written;
+    for (auto& c : o.components()) {
+        if (!c->isLive()) continue;
+        std::string type(c->typeName());
+        components.push_back({{"type", type}, {"enabled", c->enabled()}});
+        auto ext = extensions().find(type);
+        if (ext != extensions().end() && !written[type]) {
+            written[type] = true;
+            ext->second(*c, entry);
+        }
+    }
+    entry["components"] = std::move(components);
+    entry["children"] = t.childCount();
+    return entry;
+}
+
+} // namespace
+
+void addDumpExtension(const std::string& componentType, DumpExtension writer) {
+    if (writer)
+        extensions()[componentType] = std::move(writer);
+    else
+        extensions().erase(componentType);
+}
+
+void setDumpSection(const std::string& name, DumpSection writer) {
+    if (writer)
+        sections()[name] = std::move(writer);
+    else
+        sections().erase(name);
+}
+
+nlohmann::json makeDump(Engine& engine) {
+    nlohmann::json objects = nlohmann::json::array();
+    engine.forEachObject([&](Object& o) { objects.push_back(objectEntry(o)); });
+    const App& app = engine.app();
+    return {{"scene", engine.sceneIndex()},
+            {"time", engine.time()},
+            {"frame", engine.frame()},
+            {"game", section(engine, "game")},
+            {"objects", std::move(objects)},
+            {"ads", section(engine, "ads")},
+            {"app",
+             {{"quit", app.quitRequested()},
+              {"opened", app.openedLinks()},
+              {"cursorVisible", app.cursorVisible()}}}};
+}
+
+void writeDump(Engine& engine, const std::string& path) {
+    std::string text = makeDump(engine).dump(2) + "\n";
+    if (path == "-") {
+        std::cout << text << std::flush;
+        return;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out << text;
+    if (!out) throw ContentError(path + ": cannot write the dump");
+}
+
+} // namespace platform

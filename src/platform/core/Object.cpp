@@ -1,0 +1,228 @@
+// Objects, transforms, components and handles. Hierarchy changes and activation go through the
+// owning Engine so that its name index and activation queue stay right.
+#include "platform/core/Object.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+// ---------------------------------------------------------------- ObjectRef
+
+ObjectRef::ObjectRef(Object* object) {
+    if (object) object_ = object->weak_from_this(), raw_ = object;
+}
+
+ObjectRef ObjectRef::missing(std::string what) {
+    ObjectRef r;
+    r.missing_ = std::move(what);
+    return r;
+}
+
+Object& ObjectRef::checked() const {
+    if (Object* o = get()) return *o;
+    throw MissingObject(describe());
+}
+
+std::string ObjectRef::describe() const {
+    if (!missing_.empty()) return missing_;
+    std::weak_ptr<Object> none;
+    bool neverSet = !object_.owner_before(none) && !none.owner_before(object_);
+    return neverSet ? "empty object handle" : "object was destroyed";
+}
+
+// ---------------------------------------------------------------- Component
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (on && !activated_)
+        if (ownerObject_ && !owner_.expired()) ownerObject_->engine_.queueActivation(*this);
+}
+
+std::string_view Component::typeName() const {
+    return Registry::instance().nameOf(typeid(*this));
+}
+
+Engine& Component::engine() const {
+    return object().engine();
+}
+
+// ---------------------------------------------------------------- Transform
+
+namespace {
+bool sameVec(Vec3 a, Vec3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+} // namespace
+
+void Transform::markDirty() {
+    changed_ = true;
+    invalidateWorld();
+    markChildrenDirty();
+}
+
+void Transform::markChildrenDirty() {
+    for (Object* c : children_)
+        c->transform_.markDirty();
+}
+
+void Transform::setLocalEuler(Vec3 e) {
+    if (sameVec(e, localEuler_)) return;
+    localEuler_ = e;
+    markDirty();
+}
+
+void Transform::setLocalScale(Vec3 s) {
+    if (sameVec(s, localScale_)) return;
+    localScale_ = s;
+    markDirty();
+}
+
+const Mat4& Transform::recomputeWorld() const {
+    // Unturned objects are the common case; the identity is exactly what a turn of +0 gives
+    // (-0 is left to the general path, which keeps the signs of its zeros).
+    auto plusZero = [](float v) { return v == 0 && !std::signbit(v); };
+    bool unturned = plusZero(localEuler_.x) && plusZero(localEuler_.y) && plusZero(localEuler_.z);
+    Mat4 local = Mat4::trs(localPosition_, unturned ? Quat{} : Quat::fromEuler(localEuler_), localScale_);
+    world_ = parent_ ? parent_->transform_.worldMatrix() * local : local;
+    worldDirty_ = false;
+    const float* m = world_.m;
+    worldPlain_ = m[0] == 1 && m[5] == 1 && m[10] == 1 && m[1] == 0 && m[2] == 0 && m[4] == 0 && m[6] == 0 &&
+                  m[8] == 0 && m[9] == 0;
+    return world_;
+}
+
+void Transform::setPositionUnder(const Mat4& pm, Vec3 world) {
+    setLocalPosition(pm.inverseAffine().point(world));
+}
+
+bool Transform::parentsUnrotated() const {
+    for (Object* p = parent_; p; p = p->transform_.parent_)
+        if (!sameVec(p->transform_.localEuler_, {0, 0, 0})) return false;
+    return true;
+}
+
+Quat Transform::rotation() const {
+    Quat q = Quat::fromEuler(localEuler_);
+    for (Object* p = parent_; p; p = p->transform_.parent_)
+        q = Quat::fromEuler(p->transform_.localEuler_) * q;
+    return q;
+}
+
+Vec3 Transform::euler() const {
+    return parentsUnrotated() ? localEuler_ : rotation().toEuler();
+}
+
+void Transform::setEuler(Vec3 world) {
+    if (parentsUnrotated()) return setLocalEuler(world);
+    Quat parentRot = parent_->transform_.rotation();
+    setLocalEuler((parentRot.inverse() * Quat::fromEuler(world)).toEuler());
+}
+
+Vec3 Transform::lossyScale() const {
+    Vec3 s = localScale_;
+    for (Object* p = parent_; p; p = p->transform_.parent_)
+        s = mul(s, p->transform_.localScale_);
+    return s;
+}
+
+void Transform::rotateLocal(Vec3 degrees) {
+    // Turns about z alone of an object turned only about z stay plain, unwrapped angles.
+    if (localEuler_.x == 0 && localEuler_.y == 0 && degrees.x == 0 && degrees.y == 0)
+        return setLocalEuler(localEuler_ + degrees);
+    setLocalEuler((Quat::fromEuler(localEuler_) * Quat::fromEuler(degrees)).toEuler());
+}
+
+void Transform::setParent(Object* parent, bool keepWorld) {
+    if (parent == parent_) return;
+    for (Object* p = parent; p; p = p->transform_.parent_)
+        if (p == &owner_) throw MissingObject("cannot parent \"" + owner_.name() + "\" under its own child");
+    Vec3 worldPos = position();
+    Vec3 worldEuler = euler();
+    Vec3 worldScale = lossyScale();
+    if (parent_) {
+        auto& sib = parent_->transform_.children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &owner_), sib.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->transform_.children_.push_back(&owner_);
+    invalidateWorld();
+    for (Object* c : children_)
+        c->transform_.markDirty();
+    if (keepWorld) {
+        Vec3 ps = parent_ ? parent_->transform_.lossyScale() : Vec3{1, 1, 1};
+        auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
+        localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+        invalidateWorld();
+        setEuler(worldEuler);
+        invalidateWorld();
+        setPosition(worldPos);
+    }
+    invalidateWorld();
+}
+
+// ---------------------------------------------------------------- Object
+
+Object::Object(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+
+Object::~Object() = default;
+
+void Object::setName(std::string name) {
+    if (name == name_) return;
+    std::string old = std::move(name_);
+    name_ = std::move(name);
+    engine_.onRenamed(*this, old);
+}
+
+namespace {
+void queueTree(Object& o, Engine& e) {
+    if (!o.activeSelf()) return;
+    for (auto& c : o.components())
+        e.queueActivation(*c);
+    for (Object* child : o.transform().children())
+        queueTree(*child, e);
+}
+} // namespace
+
+void Object::setActive(bool on) {
+    if (active_ == on) return;
+    active_ = on;
+    if (on && activeInHierarchy()) queueTree(*this, engine_);
+}
+
+void Object::addComponent(std::shared_ptr<Component> c) {
+    c->owner_ = weak_from_this();
+    c->ownerObject_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    if (ref.enabled_) engine_.queueActivation(ref);
+}
+
+void Object::removeComponent(Component& c) {
+    if (c.ownerObject_ != this || c.owner_.expired() || c.removing_) return;
+    c.removing_ = true;
+    engine_.queueRemoval(c);
+}
+
+Component* Object::componentByType(std::string_view typeName) const {
+    for (auto& c : components_)
+        if (c->typeName() == typeName) return c.get();
+    return nullptr;
+}
+
+std::string Object::path() const {
+    std::string p = name_;
+    for (const Object* o = transform_.parent_; o; o = o->transform_.parent_)
+        p = o->name_ + "/" + p;
+    return p;
+}
+
+std::string_view Object::typeNameOf(const std::type_info& t) {
+    return Registry::instance().nameOf(t);
+}
+
+} // namespace platform

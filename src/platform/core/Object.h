@@ -1,0 +1,322 @@
+// Scene objects, their transforms and components, and the checked handles that game code keeps.
+// Objects are owned by the Engine; everything else holds handles that read empty once the object is
+// destroyed. Components are shared-owned so that a callback may outlive the component's removal.
+#pragma once
+
+#include "platform/core/Errors.h"
+#include "platform/core/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+namespace platform {
+
+class Engine;
+class Object;
+class Collider;
+
+// Handle to an object. Empty when default-made, when a lookup found nothing, or once the object is
+// destroyed. Dereferencing an empty handle throws MissingObject naming what was missing.
+class ObjectRef {
+  public:
+    ObjectRef() = default;
+    ObjectRef(Object* object); // NOLINT: handles are made from objects freely
+    // An empty handle that remembers what could not be found, for the error message.
+    static ObjectRef missing(std::string what);
+
+    // True while the object exists and has not been destroyed.
+    explicit operator bool() const { return get() != nullptr; }
+    // The object, or nullptr when the handle is empty.
+    Object* get() const;
+    // The object; throws MissingObject when the handle is empty.
+    Object& operator*() const { return checked(); }
+    Object* operator->() const { return &checked(); }
+    Object& checked() const;
+    bool operator==(const ObjectRef& o) const { return get() == o.get(); }
+    // What an empty handle stands for ("no active object named "X"").
+    std::string describe() const;
+
+  private:
+    // The weak pointer tells liveness; the raw one avoids a lock on every use.
+    std::weak_ptr<Object> object_;
+    Object* raw_ = nullptr;
+    std::string missing_;
+};
+
+// Base of every component. Hooks are called by the engine only while the component is enabled, its
+// object active in the hierarchy, and after onActivate has run.
+class Component : public std::enable_shared_from_this<Component> {
+  public:
+    virtual ~Component() = default;
+
+    // The object the component is attached to; throws MissingObject once it is detached.
+    Object& object() const;
+    // True while attached to a live object: a plainly constructed component never passes.
+    bool isLive() const;
+    bool enabled() const { return enabled_; }
+    // Enabling a component for the first time on an active object schedules its onActivate.
+    void setEnabled(bool on);
+    // Registered type name ("Drag", "Sprite"); "?" for unregistered types.
+    std::string_view typeName() const;
+    Engine& engine() const;
+
+    // Shared handle to this component for callbacks that must keep it alive.
+    template <class T> std::shared_ptr<T> self() { return std::static_pointer_cast<T>(shared_from_this()); }
+
+    virtual void onActivate() {}
+    // The base versions of these two do nothing and tell the engine so: once one has run, the
+    // engine calls that hook of this component no more. An override does not call them.
+    virtual void onFrame() { lacksFrameHook_ = true; }
+    virtual void onPhysicsStep() { lacksPhysicsHook_ = true; }
+    virtual void onPointerDown() {}
+    // Every frame after the press while the pointer that pressed the object stays down.
+    virtual void onPointerDrag() {}
+    virtual void onPointerUp() {}
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    // Called when the component is detached (removed or its object destroyed).
+    virtual void onDetach() {}
+
+  protected:
+    Component() = default;
+    // Copies (made with their object) keep the settings and the enabled flag, not the attachment.
+    Component(const Component& o) : std::enable_shared_from_this<Component>(), enabled_(o.enabled_) {}
+    Component& operator=(const Component&) = delete;
+
+  private:
+    friend class Object;
+    friend class Engine;
+    // The weak pointer tells whether the owner still exists; the raw one reaches it without a lock.
+    std::weak_ptr<Object> owner_;
+    Object* ownerObject_ = nullptr;
+    bool enabled_ = true;
+    bool activated_ = false;
+    bool activationQueued_ = false;
+    bool removing_ = false;
+    bool lacksFrameHook_ = false;
+    bool lacksPhysicsHook_ = false;
+};
+
+// Handle to a component of type T. Dereferencing an empty handle throws MissingComponent.
+template <class T> class Ref {
+  public:
+    Ref() = default;
+    Ref(const std::shared_ptr<T>& p) : p_(p) {} // NOLINT
+    T* get() const {
+        auto s = p_.lock();
+        return s && s->isLive() ? s.get() : nullptr;
+    }
+    explicit operator bool() const { return get() != nullptr; }
+    T& operator*() const { return checked(); }
+    T* operator->() const { return &checked(); }
+    T& checked() const {
+        if (T* t = get()) return *t;
+        throw MissingComponent("component handle is empty");
+    }
+
+  private:
+    std::weak_ptr<T> p_;
+};
+
+class Transform {
+  public:
+    explicit Transform(Object& owner) : owner_(owner) {}
+
+    Vec3 localPosition() const { return localPosition_; }
+    Vec3 localEuler() const { return localEuler_; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalPosition(Vec3 p);
+    void setLocalEuler(Vec3 degrees);
+    void setLocalScale(Vec3 s);
+
+    // World position, rotation (Euler degrees) and scale as seen through the parents.
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    // With no rotated parent this is the local Euler angles as set (not wrapped).
+    Vec3 euler() const;
+    void setEuler(Vec3 world);
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    // Turns by the given degrees about the object's own axes (z, then x, then y).
+    void rotateLocal(Vec3 degrees);
+
+    const Mat4& worldMatrix() const;
+
+    Object* parent() const { return parent_; }
+    const std::vector<Object*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    // Re-parents (nullptr: the scene root). keepWorld keeps world position, rotation and scale.
+    void setParent(Object* parent, bool keepWorld = true);
+
+    // Raised when position, rotation or scale really changes (also through a parent); game code
+    // reads and clears it.
+    bool hasChanged() const { return changed_; }
+    void clearChanged() { changed_ = false; }
+
+  private:
+    friend class Object;
+    friend class Engine;
+    friend class Collider;
+    void markDirty();
+    void markChildrenDirty();
+    const Mat4& recomputeWorld() const;
+    void setPositionUnder(const Mat4& parentWorld, Vec3 world);
+    void invalidateWorld() {
+        worldDirty_ = true;
+        ++worldVersion_;
+    }
+    bool parentsUnrotated() const;
+
+    // Laid out for the per-frame writers (tweens, followers): what they touch comes first.
+    Object& owner_;
+    Object* parent_ = nullptr;
+    Vec3 localPosition_{};
+    bool changed_ = false;
+    mutable bool worldDirty_ = true;
+    mutable bool worldPlain_ = false; // the world matrix only moves (no turn, no scale)
+    uint32_t worldVersion_ = 0;       // raised whenever the world matrix may have changed
+    Vec3 localEuler_{};
+    Vec3 localScale_{1, 1, 1};
+    std::vector<Object*> children_;
+    mutable Mat4 world_;
+};
+
+class Object : public std::enable_shared_from_this<Object> {
+  public:
+    Object(Engine& engine, std::string name);
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name);
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    // Activating an object schedules onActivate of its enabled components not yet activated.
+    void setActive(bool on);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    // Component of type T (or derived); throws MissingComponent naming the object and the type. A
+    // component whose removal is asked for is still found until the end of the frame.
+    template <class T> T& get() const {
+        if (T* t = tryGet<T>()) return *t;
+        throw MissingComponent("object \"" + name_ + "\" has no " + std::string(typeNameOf(typeid(T))));
+    }
+    template <class T> T* tryGet() const {
+        for (auto& c : components_)
+            if (T* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T> Ref<T> ref() const {
+        for (auto& c : components_)
+            if (auto t = std::dynamic_pointer_cast<T>(c)) return Ref<T>(t);
+        return {};
+    }
+    template <class T, class... A> T& add(A&&... args) {
+        auto c = std::make_shared<T>(std::forward<A>(args)...);
+        T& r = *c;
+        addComponent(std::move(c));
+        return r;
+    }
+    void addComponent(std::shared_ptr<Component> c);
+    // Detaches the component at the end of the frame; it gets no hooks from now on.
+    void removeComponent(Component& c);
+    // Removes the component of type T (see removeComponent); throws MissingComponent when none.
+    template <class T> void remove() { removeComponent(get<T>()); }
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    Component* componentByType(std::string_view typeName) const;
+
+    // "Parent/Child" from the scene root.
+    std::string path() const;
+    Engine& engine() const { return engine_; }
+    // True once destruction has been requested or done.
+    bool destroyed() const { return destroyRequested_; }
+    bool keptAcrossLoads() const { return kept_; }
+
+    static std::string_view typeNameOf(const std::type_info& t);
+
+  private:
+    friend class Engine;
+    friend class Transform;
+    friend class Component;
+    friend class ObjectRef;
+    // Laid out so that a liveness check and a transform write touch the first two cache lines.
+    Engine& engine_;
+    bool active_ = true;
+    bool dead_ = false;
+    bool destroyRequested_ = false;
+    bool kept_ = false;
+    bool inFrameWalk_ = false; // in the engine's walks of objects with hooks to call
+    bool inPhysicsWalk_ = false;
+    int layer_ = 0;
+    Transform transform_{*this};
+    std::vector<std::shared_ptr<Component>> components_;
+    uint64_t serial_ = 0; // creation order, for the engine's hook list
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int sceneFile_ = -1;    // scene file that made it (for keep-across-loads)
+    std::string scenePath_; // its path in that file
+};
+
+// The checks below run for every handle use and every hook call, so they are inline and lock-free.
+
+inline Object* ObjectRef::get() const {
+    if (!raw_ || object_.expired()) return nullptr;
+    return raw_->dead_ ? nullptr : raw_;
+}
+
+inline Object& Component::object() const {
+    Object* o = ownerObject_;
+    if (!o || owner_.expired() || o->dead_) throw MissingObject("component is not attached to an object");
+    return *o;
+}
+
+inline bool Component::isLive() const {
+    return !removing_ && ownerObject_ && !owner_.expired() && !ownerObject_->dead_;
+}
+
+// Transform writes are what tweens and followers do to thousands of objects a frame.
+
+inline void Transform::setLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    changed_ = true;
+    invalidateWorld();
+    if (!children_.empty()) markChildrenDirty();
+}
+
+inline const Mat4& Transform::worldMatrix() const {
+    return worldDirty_ ? recomputeWorld() : world_;
+}
+
+inline Vec3 Transform::position() const {
+    const Mat4& m = worldMatrix();
+    return {m.m[12], m.m[13], m.m[14]};
+}
+
+inline void Transform::setPosition(Vec3 world) {
+    if (!parent_) return setLocalPosition(world);
+    const Transform& pt = parent_->transform_;
+    const Mat4& pm = pt.worldMatrix();
+    // Under a parent that only moves, the local position is a plain difference.
+    if (pt.worldPlain_) return setLocalPosition({world.x - pm.m[12], world.y - pm.m[13], world.z - pm.m[14]});
+    setPositionUnder(pm, world);
+}
+
+inline bool Object::activeInHierarchy() const {
+    for (const Object* o = this; o; o = o->transform_.parent_)
+        if (!o->active_) return false;
+    return !dead_;
+}
+
+} // namespace platform

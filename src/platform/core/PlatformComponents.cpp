@@ -1,0 +1,98 @@
+// Registration of the platform's own components for scene files, and installation of the
+// per-frame facilities in the order the frame runs them.
+#include "platform/core/PlatformComponents.h"
+
+#include "platform/services/Ads.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/motion/DelayedCall.h"
+#include "platform/core/Dump.h"
+#include "platform/core/Engine.h"
+#include "platform/motion/KeyframeAnimator.h"
+#include "platform/media/Particles.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/Registry.h"
+#include "platform/motion/Routine.h"
+#include "platform/media/Sound.h"
+#include "platform/media/Sprite.h"
+#include "platform/motion/SpriteAnimator.h"
+#include "platform/motion/Tween.h"
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+void registerPlatformComponents() {
+    Registry& r = Registry::instance();
+    r.add<Collider>("BoxCollider")
+        .field("center", &Collider::center)
+        .field("size", &Collider::size)
+        .field("isTrigger", &Collider::isTrigger);
+    registerDelayedCall(r);
+    r.add<Sprite>("Sprite")
+        .custom("frame", &Sprite::readFrame)
+        .custom("frames", &Sprite::readFrames)
+        .field("order", &Sprite::order)
+        .field("color", &Sprite::color)
+        .field("size", &Sprite::size);
+    r.add<SpriteAnimator>("SpriteAnimator")
+        .custom("clips", &SpriteAnimator::readClips)
+        .field("defaultClip", &SpriteAnimator::defaultClip)
+        .field("playOnAwake", &SpriteAnimator::playOnAwake)
+        .op("play", &SpriteAnimator::play)
+        .op("pause", &SpriteAnimator::pause)
+        .op("resume", &SpriteAnimator::resume);
+    r.add<KeyframeAnimator>("KeyframeAnimator").custom("clip", &KeyframeAnimator::readClip);
+    r.add<SoundSource>("SoundSource")
+        .field("clip", &SoundSource::clip)
+        .custom("volume", &SoundSource::readVolume)
+        .field("loop", &SoundSource::loop)
+        .field("playOnAwake", &SoundSource::playOnAwake)
+        .op("play", &SoundSource::play)
+        .op("pause", &SoundSource::pause)
+        .op("stop", &SoundSource::stop);
+    r.add<ParticleEffect>("ParticleEffect")
+        .custom("count", &ParticleEffect::readCount)
+        .field("speed", &ParticleEffect::speed)
+        .field("direction", &ParticleEffect::direction)
+        .field("spread", &ParticleEffect::spread)
+        .custom("lifetime", &ParticleEffect::readLifetime)
+        .field("gravity", &ParticleEffect::gravity)
+        .field("size", &ParticleEffect::size)
+        .field("startColor", &ParticleEffect::startColor)
+        .field("endColor", &ParticleEffect::endColor)
+        .field("order", &ParticleEffect::order)
+        .op("play", &ParticleEffect::play);
+    r.add<Button>("Button").custom("bindings", &Button::readBindings).field("size", &Button::size);
+    r.add<Canvas>("Canvas")
+        .custom("referenceWidth", &Canvas::readWidth)
+        .custom("referenceHeight", &Canvas::readHeight)
+        .field("order", &Canvas::order);
+
+    // What the run's dump shows of these components besides type and enabled flag.
+    addDumpExtension("Sprite", [](const Component& c, nlohmann::json& entry) {
+        auto& s = static_cast<const Sprite&>(c);
+        entry["sprite"] = {{"frame", s.frame()}, {"order", s.order}};
+    });
+    addDumpExtension("SoundSource", [](const Component& c, nlohmann::json& entry) {
+        auto& s = static_cast<const SoundSource&>(c);
+        entry["sound"] = {{"playing", s.isPlaying()}, {"volume", s.volume()}};
+    });
+    addDumpExtension("Button", [](const Component& c, nlohmann::json& entry) {
+        entry["button"] = {{"enabled", c.enabled()}};
+    });
+}
+
+void installPlatformSystems(Engine& engine) {
+    installRoutines(engine);
+    tween::install(engine);
+    engine.addSystem<SpriteCollection>();
+    engine.addSystem<Audio>();
+    engine.addSystem<Overlay>(engine);
+    engine.addSystem<KeyframeAnimators>();
+    engine.addSystem<SpriteAnimators>();
+    engine.addSystem<ParticleEffects>();
+    engine.addSystem<AdvertServices>(engine);
+}
+
+} // namespace platform

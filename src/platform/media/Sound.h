@@ -1,0 +1,123 @@
+// Sound: the clip table (name -> length), the small AudioDevice interface a backend implements,
+// the Audio facility that holds both, and the SoundSource component. A source's playing state is
+// kept here from the clip's length and game time, so it is right with no device at all.
+#pragma once
+
+#include "platform/core/Engine.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class ReferenceResolver;
+
+struct SoundClip {
+    double seconds = 1;    // length of one play
+    bool loopable = false; // made to repeat seamlessly (music, stirring); any clip may be looped
+};
+
+// Clip lengths by name. Starts with defaults for the game's sounds (tick, bell, pop, click, crack,
+// munch, pour, stir, whoosh, sparkle, music); the synthesiser replaces them with what it made.
+class SoundClips {
+  public:
+    SoundClips();
+    // Adds or replaces a clip; throws ContentError for a length that is not above 0.
+    void set(const std::string& name, double seconds, bool loopable);
+    // nullptr when there is no clip of that name.
+    const SoundClip* find(std::string_view name) const;
+
+  private:
+    std::map<std::string, SoundClip, std::less<>> clips_;
+};
+
+// What a backend does with sound. Sources are numbered by the platform; the device keeps no state
+// the platform relies on.
+class AudioDevice {
+  public:
+    virtual ~AudioDevice() = default;
+    // Starts the clip on the source at offset seconds into it (0: from the start; a paused source
+    // resumes this way), replacing what the source played.
+    virtual void play(int source, const std::string& clip, double offset, bool loop, float volume) = 0;
+    virtual void pause(int source) = 0;
+    virtual void stop(int source) = 0;
+    virtual void setVolume(int source, float volume) = 0;
+};
+
+// Plays nothing: headless runs and tests.
+class NullAudioDevice final : public AudioDevice {
+  public:
+    void play(int, const std::string&, double, bool, float) override {}
+    void pause(int) override {}
+    void stop(int) override {}
+    void setVolume(int, float) override {}
+};
+
+// The engine's sound facility.
+class Audio : public System {
+  public:
+    Audio() : device_(std::make_unique<NullAudioDevice>()) {}
+    void advance(double) override {}
+
+    SoundClips& clips() { return clips_; }
+    // Replaces the device (nullptr: the null device).
+    void setDevice(std::unique_ptr<AudioDevice> device);
+    AudioDevice& device() { return *device_; }
+    int newSourceId() { return ++lastSource_; }
+
+  private:
+    SoundClips clips_;
+    std::unique_ptr<AudioDevice> device_;
+    int lastSource_ = 0;
+};
+
+class SoundSource : public Component {
+  public:
+    std::string clip;         // name in the clip table
+    bool loop = false;        // read when play starts
+    bool playOnAwake = false; // plays when the component activates
+
+    SoundSource() = default;
+    // A copy has the settings, not the playback.
+    SoundSource(const SoundSource& o);
+
+    // Plays from the start, or resumes a paused source where it stopped. An unknown clip logs an
+    // error and leaves the source as it was.
+    void play();
+    // Keeps the place of a playing source; does nothing otherwise.
+    void pause();
+    void stop();
+    // True from play until the clip's length has passed in game time (always, when looping), and
+    // not while paused or stopped.
+    bool isPlaying() const;
+    bool isPaused() const { return state_ == State::Paused; }
+
+    float volume() const { return volume_; }
+    // Clamped to 0..1; a playing source changes at once.
+    void setVolume(float volume);
+
+    void onActivate() override;
+    void onDetach() override;
+
+    // Scene-file field "volume" (0 to 1).
+    static void readVolume(SoundSource& s, const nlohmann::json& j, const ReferenceResolver&);
+
+  private:
+    enum class State { Stopped, Playing, Paused };
+    double position() const; // seconds into the clip
+
+    float volume_ = 1;
+    State state_ = State::Stopped;
+    std::string clip_; // clip and loop as they were when play started
+    bool looping_ = false;
+    double startedAt_ = 0; // game time at which the clip's start would have played
+    double pausedAt_ = 0;  // place kept by pause
+    double length_ = 0;
+    int id_ = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,242 @@
+// Oriented-box ray casts and overlap tests. Colliders join the physics world when they activate and
+// leave it when detached; disabled ones and those on inactive objects are skipped.
+#include "platform/physics/Physics.h"
+
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace platform {
+
+namespace {
+uint32_t g_nextColliderId = 1;
+uint64_t pairKey(uint32_t a, uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (uint64_t(a) << 32) | b;
+}
+} // namespace
+
+namespace {
+// A zero size is a thin box, not a missing one; a zero scale does make it vanish.
+float halfSize(float v) {
+    return std::max(std::fabs(v), 1e-4f) * 0.5f;
+}
+
+bool sameBits(const Vec3& a, const Vec3& b) {
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
+
+} // namespace
+
+Collider::Shape Physics::shapeOf(const Collider::Box& b) {
+    Collider::Shape s;
+    s.box = b;
+    for (int i = 0; i < 3; ++i) {
+        float len = length(b.axis[i]);
+        s.half[i] = len;
+        if (len < 1e-9f)
+            s.vanished = true;
+        else
+            s.unit[i] = b.axis[i] * (1.0f / len);
+    }
+    for (int k = 0; k < 3; ++k)
+        s.reach[k] = std::fabs(b.axis[0][k]) + std::fabs(b.axis[1][k]) + std::fabs(b.axis[2][k]);
+    return s;
+}
+
+// A quick test against the world-aligned box around the shape, widened by far more than the float
+// error of the exact test: false only where the exact test cannot hit, so the result of a cast is
+// the same with it or without it. Worked in double; anything not a number never rules a box out.
+bool Physics::mayHit(const Ray& ray, const double inverse[3], const Collider::Shape& s) {
+    double near = -std::numeric_limits<double>::infinity(), far = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < 3; ++k) {
+        double c = double(s.box.center[k]) - double(ray.origin[k]), h = s.reach[k];
+        double margin = 1e-4 * (std::fabs(c) + h) + 1e-5;
+        double low = c - h - margin, high = c + h + margin;
+        if (ray.direction[k] == 0) {
+            if (low > 0 || high < 0) return false;
+            continue;
+        }
+        double t1 = low * inverse[k], t2 = high * inverse[k];
+        if (t1 > t2) std::swap(t1, t2);
+        near = std::max(near, t1);
+        far = std::min(far, t2);
+        if (near > far) return false;
+    }
+    return !(far < 0);
+}
+
+// Slab test in the box's own frame; the same arithmetic for cached and fresh shapes.
+std::optional<float> Physics::hitShape(const Ray& ray, const Collider::Shape& s) {
+    if (s.vanished) return std::nullopt; // scaled to nothing
+    float tMin = -std::numeric_limits<float>::infinity(), tMax = std::numeric_limits<float>::infinity();
+    Vec3 d = s.box.center - ray.origin;
+    for (int i = 0; i < 3; ++i) {
+        float len = s.half[i];
+        const Vec3& n = s.unit[i];
+        float e = dot(n, d), f = dot(n, ray.direction);
+        if (std::fabs(f) > 1e-12f) {
+            float t1 = (e + len) / f, t2 = (e - len) / f;
+            if (t1 > t2) std::swap(t1, t2);
+            tMin = std::max(tMin, t1);
+            tMax = std::min(tMax, t2);
+            if (tMin > tMax) return std::nullopt;
+        } else if (-e - len > 0 || -e + len < 0) {
+            return std::nullopt;
+        }
+    }
+    if (tMax < 0) return std::nullopt;
+    return tMin > 0 ? tMin : 0.0f;
+}
+
+Collider::Box Collider::worldBox() const {
+    return shape().box;
+}
+
+const Collider::Shape& Collider::shapeAt(const Transform& t) const {
+    if (shapeValid_ && shapeVersion_ == t.worldVersion_ && sameBits(shapeCenter_, center) &&
+        sameBits(shapeSize_, size))
+        return shape_;
+    const Mat4& m = t.worldMatrix();
+    Box b;
+    b.center = m.point(center);
+    b.axis[0] = m.vector({halfSize(size.x), 0, 0});
+    b.axis[1] = m.vector({0, halfSize(size.y), 0});
+    b.axis[2] = m.vector({0, 0, halfSize(size.z)});
+    shape_ = Physics::shapeOf(b);
+    shapeValid_ = true;
+    shapeVersion_ = t.worldVersion_;
+    shapeCenter_ = center;
+    shapeSize_ = size;
+    return shape_;
+}
+
+void Collider::onActivate() {
+    if (!registered_) object().engine().physics().add(this);
+}
+
+void Collider::onDetach() {
+    if (registered_)
+        if (Engine* e = &Engine::current()) e->physics().remove(this);
+}
+
+void Physics::add(Collider* c) {
+    c->registered_ = true;
+    c->id_ = g_nextColliderId++;
+    colliders_.push_back(c);
+}
+
+void Physics::remove(Collider* c) {
+    c->registered_ = false;
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+}
+
+bool Physics::usable(const Collider* c) {
+    return c->enabled() && c->isLive() && c->object().activeInHierarchy();
+}
+
+std::optional<float> Physics::intersect(const Ray& ray, const Collider::Box& box) {
+    return hitShape(ray, shapeOf(box));
+}
+
+std::optional<RaycastHit> Physics::raycast(const Ray& ray, float maxDistance) const {
+    std::optional<RaycastHit> best;
+    double inverse[3];
+    for (int k = 0; k < 3; ++k)
+        inverse[k] = ray.direction[k] == 0 ? 0 : 1.0 / double(ray.direction[k]);
+    for (Collider* c : colliders_) {
+        // What usable() asks, with the object found once.
+        if (!c->enabled() || !c->isLive()) continue;
+        Object& o = c->object();
+        if (!o.activeInHierarchy() || o.layer() == kIgnoreRaycastLayer) continue;
+        const Collider::Shape& shape = c->shapeAt(o.transform());
+        if (!mayHit(ray, inverse, shape)) continue;
+        auto t = hitShape(ray, shape);
+        if (!t || *t > maxDistance || (best && *t >= best->distance)) continue;
+        best = RaycastHit{c, &c->object(), *t, ray.origin + ray.direction * *t};
+    }
+    return best;
+}
+
+bool Physics::overlap(const Collider::Box& a, const Collider::Box& b) {
+    // Separating axis test over the 15 candidate axes.
+    Vec3 axes[15];
+    int n = 0;
+    for (const Vec3& v : a.axis)
+        axes[n++] = v;
+    for (const Vec3& v : b.axis)
+        axes[n++] = v;
+    for (const Vec3& u : a.axis)
+        for (const Vec3& v : b.axis)
+            axes[n++] = cross(u, v);
+    Vec3 d = b.center - a.center;
+    for (int i = 0; i < n; ++i) {
+        Vec3 L = axes[i];
+        if (dot(L, L) < 1e-12f) continue;
+        float ra = 0, rb = 0;
+        for (const Vec3& v : a.axis)
+            ra += std::fabs(dot(v, L));
+        for (const Vec3& v : b.axis)
+            rb += std::fabs(dot(v, L));
+        if (std::fabs(dot(d, L)) > ra + rb) return false;
+    }
+    return true;
+}
+
+void Physics::detectTriggers() {
+    scratch_.clear();
+    // Snapshot: callbacks may add or remove colliders.
+    live_.clear();
+    triggerAt_.clear();
+    for (Collider* c : colliders_)
+        if (usable(c)) {
+            if (c->isTrigger) triggerAt_.push_back(uint32_t(live_.size()));
+            live_.push_back(c);
+        }
+    struct Entry {
+        Collider* a;
+        Collider* b;
+    };
+    std::vector<Entry> entered;
+    auto test = [&](Collider* a, Collider* b) {
+        if (&a->object() == &b->object()) return;
+        if (!overlap(a->shape().box, b->shape().box)) return;
+        uint64_t key = pairKey(a->id_, b->id_);
+        scratch_.insert(key);
+        if (!touching_.count(key)) entered.push_back({a, b});
+    };
+    // Every pair (i, j), i < j, with a trigger in it, in that order: a trigger is paired with every
+    // later collider, any other collider only with the later triggers.
+    size_t n = live_.size(), laterTrigger = 0;
+    for (size_t i = 0; i < n; ++i) {
+        while (laterTrigger < triggerAt_.size() && triggerAt_[laterTrigger] <= i)
+            ++laterTrigger;
+        Collider* a = live_[i];
+        if (a->isTrigger)
+            for (size_t j = i + 1; j < n; ++j)
+                test(a, live_[j]);
+        else
+            for (size_t k = laterTrigger; k < triggerAt_.size(); ++k)
+                test(a, live_[triggerAt_[k]]);
+    }
+    std::swap(touching_, scratch_);
+    Engine& engine = Engine::current();
+    for (auto& e : entered) {
+        std::shared_ptr<Collider> ra = e.a->self<Collider>(), rb = e.b->self<Collider>();
+        for (int side = 0; side < 2; ++side) {
+            Collider& self = side == 0 ? *ra : *rb;
+            Collider& other = side == 0 ? *rb : *ra;
+            if (!self.isLive() || !other.isLive()) continue;
+            Object& o = self.object();
+            for (size_t k = 0; k < o.components().size(); ++k) {
+                auto comp = o.components()[k];
+                if (comp->enabled() && comp->isLive()) engine.guard([&] { comp->onTriggerEnter(other); });
+            }
+        }
+    }
+}
+
+} // namespace platform

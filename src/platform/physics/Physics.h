@@ -1,0 +1,98 @@
+// 3-D box colliders on oriented boxes taken from their object's transform, ray casts returning the
+// nearest hit, and trigger-entry detection for pairs that begin to overlap.
+#pragma once
+
+#include "platform/core/Camera.h"
+#include "platform/core/Object.h"
+
+#include <cstdint>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+namespace platform {
+
+class Collider : public Component {
+  public:
+    Vec3 center{};
+    Vec3 size{1, 1, 1};
+    bool isTrigger = false;
+
+    // The box in world space: centre and the three half-axes (scaled by the transform).
+    struct Box {
+        Vec3 center;
+        Vec3 axis[3];
+    };
+    // Throws MissingObject once the collider is detached.
+    Box worldBox() const;
+
+    Collider() = default;
+    Collider(const Collider& o) : Component(o), center(o.center), size(o.size), isTrigger(o.isTrigger) {}
+
+    void onActivate() override;
+    void onDetach() override;
+
+  private:
+    friend class Physics;
+    // The world box with what every ray cast needs of it, kept until the transform, the centre or
+    // the size changes: casts and trigger tests run many times a frame against boxes that rarely
+    // move between them.
+    struct Shape {
+        Box box;
+        Vec3 unit[3];          // the half-axes as unit vectors
+        float half[3] = {};    // and their lengths
+        bool vanished = false; // an axis scaled to nothing: no ray hits it
+        Vec3 reach;            // half-size of the world-aligned box around it
+    };
+    const Shape& shape() const { return shapeAt(object().transform()); }
+    const Shape& shapeAt(const Transform& own) const;
+
+    bool registered_ = false;
+    uint32_t id_ = 0;
+    mutable Shape shape_;
+    mutable bool shapeValid_ = false;
+    mutable uint32_t shapeVersion_ = 0;
+    mutable Vec3 shapeCenter_, shapeSize_;
+};
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Object* object = nullptr;
+    float distance = 0;
+    Vec3 point{};
+    const std::string& tag() const { return object->tag(); }
+};
+
+// Layer that ray casts against the default layers skip.
+constexpr int kIgnoreRaycastLayer = 2;
+
+class Physics {
+  public:
+    // Nearest enabled collider on an active object along the ray within maxDistance, skipping the
+    // ignore-raycast layer. Triggers are hit too.
+    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance) const;
+    // Trigger entries since the last step: onTriggerEnter on both objects, once per start of overlap.
+    void detectTriggers();
+
+    void add(Collider* c);
+    void remove(Collider* c);
+    size_t colliderCount() const { return colliders_.size(); }
+
+    static bool overlap(const Collider::Box& a, const Collider::Box& b);
+    static std::optional<float> intersect(const Ray& ray, const Collider::Box& box);
+
+  private:
+    friend class Collider;
+    static bool usable(const Collider* c);
+    static Collider::Shape shapeOf(const Collider::Box& box);
+    static std::optional<float> hitShape(const Ray& ray, const Collider::Shape& shape);
+    // inverse: 1 / the ray's direction, per axis (0 where the direction is 0).
+    static bool mayHit(const Ray& ray, const double inverse[3], const Collider::Shape& shape);
+    std::vector<Collider*> colliders_;
+    std::vector<Collider*> live_;           // scratch of detectTriggers
+    std::vector<uint32_t> triggerAt_;       // scratch: indices of the triggers in live_
+    std::unordered_set<uint64_t> touching_; // pairs of collider ids overlapping at the last step
+    std::unordered_set<uint64_t> scratch_;
+};
+
+} // namespace platform
