@@ -34,6 +34,7 @@ void startGame(platform::Engine& engine, const Startup& startup) {
     if (std::filesystem::exists(settings)) engine.app().loadSettings(settings);
     if (!startup.artIndex.empty()) engine.system<platform::SpriteCollection>().loadIndex(startup.artIndex);
     if (auto* ads = engine.trySystem<platform::AdvertServices>()) ads->useSimulated(startup.ads);
+    engine.app().gate().seed(startup.seed);
     engine.setSceneSource(std::make_unique<platform::SceneFiles>(engine, startup.assets));
     engine.loadSceneNow(startup.scene);
 }

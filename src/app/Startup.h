@@ -3,9 +3,10 @@
 // first scene. The window, the sound device, the input and the log's destination are the caller's.
 #pragma once
 
-#include "platform/services/Ads.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Ads.h"
 
+#include <cstdint>
 #include <string>
 
 namespace app {
@@ -18,7 +19,8 @@ struct Startup {
     std::string assets;   // the folder holding settings.json and scenes/
     std::string artIndex; // the art build's frame index; empty: sprites draw as placeholder boxes
     platform::AdsMode ads = platform::AdsMode::Ready;
-    int scene = 0; // build index of the first scene
+    int scene = 0;     // build index of the first scene
+    uint64_t seed = 1; // the run's seed: the parental gate's questions
 };
 
 // Reads the settings when the assets hold a settings.json, then the art index, starts the simulated

@@ -8,14 +8,16 @@
 #include "backend/sdl/GlWindow.h"
 #include "backend/sdl/WindowRunner.h"
 #endif
-#include "platform/services/Ads.h"
 #include "platform/core/Dump.h"
+#include "platform/driver/FrameDriver.h"
 #include "platform/driver/Script.h"
+#include "platform/services/Ads.h"
 
 #include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -38,7 +40,7 @@ struct Options {
     bool fullscreen = false;
     int scene = 0;
     std::optional<uint64_t> frames;
-    std::optional<uint32_t> seed; // no facility draws random numbers yet
+    std::optional<uint32_t> seed; // the gate's questions; default 1
     std::string script, log, dump, shot, assets = CUPCAKE_ASSETS_DIR;
     platform::AdsMode ads = platform::AdsMode::Ready;
 };
@@ -129,10 +131,11 @@ void runFrames(platform::Engine& engine, const Options& o, platform::InputSource
         }
         return;
     }
-    screenshot = backend::offscreenScreenshots();
+    std::unique_ptr<platform::Screen> offscreen = backend::offscreenScreen();
+#else
+    std::unique_ptr<platform::Screen> offscreen;
 #endif
-    backend::runHeadless(engine, {input, o.frames});
-    if (!o.shot.empty() && screenshot) screenshot(engine, o.shot);
+    backend::runHeadless(engine, {input, o.frames, offscreen.get(), o.shot}, &screenshot);
 }
 
 int run(const Options& o) {
@@ -156,7 +159,11 @@ int run(const Options& o) {
         if (!f) throw Stop{"--log: cannot write \"" + o.log + "\""};
         engine.log().setSink(f, true);
     }
-    app::startGame(engine, {.assets = o.assets, .artIndex = kArtIndex, .ads = o.ads, .scene = o.scene});
+    app::startGame(engine, {.assets = o.assets,
+                            .artIndex = kArtIndex,
+                            .ads = o.ads,
+                            .scene = o.scene,
+                            .seed = o.seed.value_or(1)});
 
     std::string failure;
     try {

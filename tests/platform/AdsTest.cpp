@@ -1,8 +1,8 @@
 // The advert services: the simulated services' load, show and close cycles in each mode, the
 // failure rule around handlers, the counters of the dump, the engine's accessor and the test fake.
 #include "platform/services/Ads.h"
-#include "support/FakeAds.h"
 #include "platform/services/SimulatedAds.h"
+#include "support/FakeAds.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -272,7 +272,11 @@ TEST_F(SimulatedAdsTest, DumpCarriesWhatTheServicesReceived) {
     EXPECT_EQ(dump["ads"], nlohmann::json::parse(R"({
         "bannerShown": true, "bannerPosition": "top", "interstitialLoads": 1, "interstitialsShown": 1,
         "videoInits": 1, "videosShown": 0, "rewardedShown": 1,
-        "events": ["onAdLoaded", "onAdLoaded", "onAdOpened", "onAdClosed"]})"));
+        "events": ["onAdLoaded", "onAdLoaded", "onAdOpened", "onAdClosed"], "bannerRect": null})"))
+        << "no overlays drew the banner";
+    ads().setBannerRect(ScreenRect{0, 670, 1280, 50});
+    ads().writeDump(dump);
+    EXPECT_EQ(dump["ads"]["bannerRect"], nlohmann::json::parse(R"({"x": 0, "y": 670, "w": 1280, "h": 50})"));
 
     s.removeBanner();
     s.showBanner(BannerPosition::BottomCentre, 0);

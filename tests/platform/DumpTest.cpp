@@ -2,8 +2,8 @@
 // components, the hooks for component parts and sections, and the application's record.
 #include "platform/core/Dump.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/Physics.h"
 #include "platform/core/Registry.h"
+#include "platform/physics/Physics.h"
 
 #include <nlohmann/json.hpp>
 
@@ -46,9 +46,16 @@ TEST_F(DumpTest, HasEveryTopLevelKey) {
     EXPECT_EQ(d["game"], json::object());
     EXPECT_EQ(d["ads"], json::object());
     EXPECT_EQ(d["objects"], json::array());
+    EXPECT_EQ(d["overlays"], json::array());
+    // The first link waits behind the gate; the second came while it was open and is dropped.
     EXPECT_EQ(d["app"], (json{{"quit", true},
                               {"opened", {"https://example.com/a", "https://example.com/b"}},
-                              {"cursorVisible", false}}));
+                              {"launched", json::array()},
+                              {"cursorVisible", false},
+                              {"gate",
+                               {{"open", true},
+                                {"answer", engine.app().gate().question().answerDigits()},
+                                {"lockedFor", 0}}}}));
 }
 
 TEST_F(DumpTest, ListsEveryObjectWithItsPlacementAndComponents) {

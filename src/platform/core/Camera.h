@@ -1,8 +1,9 @@
 // The main camera: orthographic, looking along +z. It keeps its vertical size; a wider screen sees
-// more on the sides.
+// more on the sides. The view fills the play area: the screen less what a banner keeps.
 #pragma once
 
 #include "platform/core/Math.h"
+#include "platform/core/ScreenRect.h"
 
 namespace platform {
 
@@ -18,11 +19,16 @@ class Camera {
     Vec3 position{0, 0, -10};
     float nearPlane = 0.3f;
 
+    // The whole screen; the play area becomes all of it.
     void setScreen(int widthPixels, int heightPixels);
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
-    float aspect() const { return float(width_) / float(height_); }
-    float unitsPerPixel() const { return 2 * size / float(height_); }
+    // The part of the screen the view is laid out in (screen pixels, origin bottom-left), clipped to
+    // the screen; an empty or wholly outside area means the whole screen.
+    void setPlayArea(ScreenRect area);
+    const ScreenRect& playArea() const { return play_; }
+    float aspect() const { return play_.w / play_.h; }
+    float unitsPerPixel() const { return 2 * size / play_.h; }
 
     // World point of a screen point (pixels, origin bottom-left); z of the screen point is the depth
     // in front of the camera.
@@ -33,6 +39,7 @@ class Camera {
 
   private:
     int width_ = 1280, height_ = 720;
+    ScreenRect play_{0, 0, 1280, 720};
 };
 
 } // namespace platform

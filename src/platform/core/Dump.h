@@ -20,7 +20,8 @@ using DumpExtension = std::function<void(const Component& component, nlohmann::j
 // removes it. Start-up only.
 void addDumpExtension(const std::string& componentType, DumpExtension writer);
 
-// Writes a top-level section ("game", "ads"); the section is {} while no writer is installed.
+// Writes a top-level section ("game", "ads", "overlays"); the section is {} while no writer is
+// installed ("overlays": []).
 using DumpSection = std::function<void(Engine& engine, nlohmann::json& section)>;
 void setDumpSection(const std::string& name, DumpSection writer);
 

@@ -2,21 +2,22 @@
 // per-frame facilities in the order the frame runs them.
 #include "platform/core/PlatformComponents.h"
 
+#include "platform/core/Dump.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/media/Particles.h"
+#include "platform/media/Sound.h"
+#include "platform/media/Sprite.h"
+#include "platform/motion/DelayedCall.h"
+#include "platform/motion/KeyframeAnimator.h"
+#include "platform/motion/Routine.h"
+#include "platform/motion/SpriteAnimator.h"
+#include "platform/motion/Tween.h"
+#include "platform/physics/Physics.h"
 #include "platform/services/Ads.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/motion/DelayedCall.h"
-#include "platform/core/Dump.h"
-#include "platform/core/Engine.h"
-#include "platform/motion/KeyframeAnimator.h"
-#include "platform/media/Particles.h"
-#include "platform/physics/Physics.h"
-#include "platform/core/Registry.h"
-#include "platform/motion/Routine.h"
-#include "platform/media/Sound.h"
-#include "platform/media/Sprite.h"
-#include "platform/motion/SpriteAnimator.h"
-#include "platform/motion/Tween.h"
+#include "platform/ui/OverlayTargets.h"
 
 #include <nlohmann/json.hpp>
 
@@ -80,6 +81,17 @@ void registerPlatformComponents() {
     });
     addDumpExtension("Button", [](const Component& c, nlohmann::json& entry) {
         entry["button"] = {{"enabled", c.enabled()}};
+    });
+    // What the platform draws over the game, as the frame driver's overlays listed it last.
+    setDumpSection("overlays", [](Engine& engine, nlohmann::json& out) {
+        out = nlohmann::json::array();
+        auto* list = engine.trySystem<OverlayTargets>();
+        if (!list) return;
+        for (const OverlayTarget& t : list->targets) {
+            nlohmann::json entry = {{"name", t.name}, {"visible", t.visible}};
+            if (t.hit) entry["hit"] = {{"x", t.hit->x}, {"y", t.hit->y}, {"w", t.hit->w}, {"h", t.hit->h}};
+            out.push_back(std::move(entry));
+        }
     });
 }
 

@@ -23,8 +23,21 @@ bool isWebLink(const std::string& url) {
 bool App::openLink(const std::string& url) {
     if (!isWebLink(url)) return false;
     opened_.push_back(url);
-    if (opener_) opener_(url);
+    launchBehindGate(url);
     return true;
+}
+
+bool App::openAdvertLink(const std::string& url) {
+    if (!isWebLink(url)) return false;
+    launchBehindGate(url);
+    return true;
+}
+
+void App::launchBehindGate(const std::string& url) {
+    gate_.request([this, url] {
+        launched_.push_back(url);
+        if (opener_) opener_(url);
+    });
 }
 
 void App::loadSettings(const std::string& path) {

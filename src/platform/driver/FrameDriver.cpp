@@ -1,0 +1,73 @@
+// The frame's order, the banner's place and the cursor rule, written once for every backend.
+#include "platform/driver/FrameDriver.h"
+
+#include "platform/core/Errors.h"
+
+namespace platform {
+
+FrameDriver::FrameDriver(Engine& engine, DriverOptions options)
+    : engine_(engine), options_(std::move(options)), overlays_(engine, options_.interactive) {
+    engine_.app().setLinkOpener(options_.launch);
+    overlays_.afterFrame();
+}
+
+FrameDriver::~FrameDriver() {
+    engine_.app().setLinkOpener(nullptr);
+}
+
+bool FrameDriver::running() const {
+    return !ended_ && !engine_.app().quitRequested() &&
+           (!options_.maxFrames || frames_ < *options_.maxFrames);
+}
+
+bool FrameDriver::frame(int screenWidth, int screenHeight, const Input& player) {
+    if (!running()) return false;
+    Input in = player;
+    if (options_.input) {
+        if (!options_.input->nextFrame(engine_, scripted_)) {
+            ended_ = true;
+            return false;
+        }
+        in = scripted_;
+    }
+    Input game = overlays_.update(in, screenWidth, screenHeight);
+    // The camera and canvases fill what the banner leaves, as the overlays laid it out this frame.
+    engine_.camera().setScreen(screenWidth, screenHeight);
+    engine_.camera().setPlayArea(overlays_.playArea());
+    // A desktop player never loses the pointer: a hidden cursor shows again on release.
+    if (game.released || in.released) engine_.app().setCursorVisible(true);
+    engine_.tick(game);
+    ++frames_;
+    overlays_.afterFrame();
+    engine_.camera().setPlayArea(overlays_.playArea());
+    if (!engine_.fatalError().empty()) throw ContentError(engine_.fatalError());
+    return true;
+}
+
+const render::DrawList& FrameDriver::picture() {
+    scene_.build(engine_, list_);
+    overlays_.draw(list_);
+    return list_;
+}
+
+void FrameDriver::draw() {
+    if (!screen_) return;
+    picture();
+    screen_->draw(list_, textures_, [this](const std::string& error) { engine_.logError(error); });
+}
+
+void FrameDriver::screenshot(const std::string& file) {
+    if (!screen_) return engine_.logError("cannot take screenshot \"" + file + "\": no screen to draw on");
+    draw();
+    std::vector<uint8_t> rgba;
+    std::string error;
+    if (!screen_->read(list_.width, list_.height, rgba, error))
+        return engine_.logError("cannot take screenshot \"" + file + "\": " + error);
+    if (!render::writePng(file, list_.width, list_.height, rgba, error)) engine_.logError(error);
+}
+
+ScreenshotHook FrameDriver::screenshotHook() {
+    return [this](Engine&, const std::string& file) { screenshot(file); };
+}
+
+} // namespace platform

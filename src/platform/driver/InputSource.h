@@ -1,0 +1,27 @@
+// What a run plays besides the player's own hands: a source of one Input per frame (the script
+// player, the game's built-in player), and the hook that writes a screenshot of the current frame.
+// Runners include this, never the script parser.
+#pragma once
+
+#include "platform/core/Input.h"
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+class Engine;
+
+// A source of input for a run, asked once before every frame.
+class InputSource {
+  public:
+    virtual ~InputSource() = default;
+    // Fills the input of the next frame; false when the source has ended and no frame is to run.
+    // Throws ContentError when the run must stop with a message (exit status 2).
+    virtual bool nextFrame(Engine& engine, Input& input) = 0;
+};
+
+// Writes a screenshot of the current frame to a PNG file. Runs without a screen have none.
+using ScreenshotHook = std::function<void(Engine& engine, const std::string& file)>;
+
+} // namespace platform
