@@ -81,18 +81,15 @@ TEST_F(KitchenFixture, TheGripStaysUnderThePointerAndTheCursorHidesWhileHeld) {
 TEST_F(KitchenFixture, EventsAreRaisedAtTheEndOfPressEveryDragFrameAndRelease) {
     Drag& drag = find("Milk")->get<Drag>();
     std::string journal;
-    auto down = game::makeDragCallback([&] { journal += "down "; });
-    auto move = game::makeDragCallback([&] { journal += "move "; });
-    auto up = game::makeDragCallback([&] { journal += "up"; });
-    drag.ActionDownEvent.add(down);
-    drag.ActionMoveEvent.add(move);
-    drag.ActionUpEvent.add(up);
+    drag.ActionDownEvent.subscribe([&] { journal += "down "; });
+    auto move = drag.ActionMoveEvent.subscribe([&] { journal += "move "; });
+    drag.ActionUpEvent.subscribe([&] { journal += "up"; });
     grab("Milk");
     moveHeld({4, 1, 0}, 3);
     release();
     // Drag frames start in the frame after the press.
     EXPECT_EQ(journal, "down move move move up");
-    drag.ActionMoveEvent.remove(move);
+    drag.ActionMoveEvent.unsubscribe(move);
     journal.clear();
     grab("Milk");
     release();
@@ -240,7 +237,7 @@ TEST_F(BatterFixture, AnObjectNoRuleKnowsOnlyFollowsAndRaisesItsMoveEvent) {
         }));
     load(1);
     int moves = 0;
-    find("Cup")->get<Drag>().ActionMoveEvent.add(game::makeDragCallback([&] { ++moves; }));
+    find("Cup")->get<Drag>().ActionMoveEvent.subscribe([&] { ++moves; });
     grab("Cup");
     moveHeld({0, -1, 0}, 10);
     holdStill(4);
