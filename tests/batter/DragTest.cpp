@@ -334,4 +334,20 @@ TEST_F(BatterFixture, WithoutBggTheLandingStopsBeforeTheDoorOrderAndTheButton) {
     EXPECT_TRUE(logged("error: empty object handle"));
 }
 
+TEST_F(BatterFixture, WithoutTheOvenControllerTheLandingStopsAtTheDoorAndNamesWhatIsMissing) {
+    standIn(3, edited("3-oven.json", [](nlohmann::json& s) {
+        nlohmann::json& components = (*objectIn(s, "Holder"))["components"];
+        components.erase(components.begin());
+    }));
+    load(3);
+    runUntil(1);
+    double t = pour("Mould", {-0.47f, 0.2f, 0});
+    runUntil(t + 1);
+    EXPECT_EQ(frame("Oven"), "Microwave-Close");
+    EXPECT_FALSE(find("bgg"));
+    EXPECT_EQ(order("Oven"), 1);
+    EXPECT_FALSE(find("Btn")->get<platform::Button>().enabled());
+    EXPECT_TRUE(logged("error: object \"Holder\" has no Script33"));
+}
+
 } // namespace
