@@ -8,9 +8,7 @@
 #include "core/ActionEvent.h"
 #include "platform/core/Object.h"
 
-#include <functional>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace game {
