@@ -4,9 +4,9 @@
 #include "platform/driver/Script.h"
 #include "ErrorText.h"
 #include "backend/headless/HeadlessRunner.h"
-#include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/physics/Physics.h"
 
 #include <nlohmann/json.hpp>
 
