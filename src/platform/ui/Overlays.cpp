@@ -44,7 +44,16 @@ void closeSign(DrawList& list, const ScreenRect& r) {
 } // namespace
 
 PlatformOverlays::PlatformOverlays(Engine& engine, bool interactive)
-    : engine_(engine), interactive_(interactive), sound_(engine) {}
+    : engine_(engine), interactive_(interactive), width_(engine.camera().screenWidth()),
+      height_(engine.camera().screenHeight()), sound_(engine) {
+    // A run that follows another on the same engine starts with the banner where it was.
+    if (SimulatedAdverts* sim = adverts(); sim && sim->bannerVisible()) {
+        banner_ = true;
+        bannerTop_ = sim->bannerPosition() == BannerPosition::TopCentre;
+        bannerMargin_ = sim->bannerMargin();
+    }
+    layout(width_, height_);
+}
 
 SimulatedAdverts* PlatformOverlays::adverts() const {
     auto* services = engine_.trySystem<AdvertServices>();
