@@ -128,8 +128,7 @@ struct WebLoop {
         owed = 0;
 
         canvas.fit();
-        engine.camera().setScreen(canvas.pixelWidth(), canvas.pixelHeight());
-        engine.camera().setPlayArea(driver.overlays().playArea());
+        driver.fitScreen(canvas.pixelWidth(), canvas.pixelHeight());
         input.setSizes(canvas.cssWidth(), canvas.cssHeight(), canvas.pixelWidth(), canvas.pixelHeight());
         // Held upright the game waits, still, under the page's picture asking to turn the phone;
         // a scripted run does not wait.
@@ -209,5 +208,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_locate(const char* name) {
     for (const platform::OverlayTarget& t : loop.driver.overlays().targets())
         if (t.hit && t.hit->contains(p.x, p.y)) return text.c_str();
     if (loop.engine.hitTest(p.x, p.y) == &o) text = loop.cssPoint(p.x, p.y);
+    return text.c_str();
+}
+
+// For the page's tests: the CSS pixel point (from the canvas's top-left) of the centre of what the
+// platform draws over the game by that name ("GateDigit4", "SoundButton", ...), as "X Y", while
+// a press there would reach it; empty otherwise.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_overlay(const char* name) {
+    static std::string text;
+    text.clear();
+    if (!backend::g_loop) return text.c_str();
+    backend::WebLoop& loop = *backend::g_loop;
+    for (const platform::OverlayTarget& t : loop.driver.overlays().targets())
+        if (t.name == name && t.hit) text = loop.cssPoint(t.hit->centreX(), t.hit->centreY());
+    return text.c_str();
+}
+
+// For the page's tests: the digits the open parental gate expects; empty while it is shut.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_gate_answer() {
+    static std::string text;
+    text.clear();
+    if (backend::g_loop && backend::g_loop->engine.app().gate().isOpen())
+        text = backend::g_loop->engine.app().gate().question().answerDigits();
     return text.c_str();
 }

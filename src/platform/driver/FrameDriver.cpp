@@ -31,9 +31,7 @@ bool FrameDriver::frame(int screenWidth, int screenHeight, const Input& player) 
         in = scripted_;
     }
     Input game = overlays_.update(in, screenWidth, screenHeight);
-    // The camera and canvases fill what the banner leaves, as the overlays laid it out this frame.
-    engine_.camera().setScreen(screenWidth, screenHeight);
-    engine_.camera().setPlayArea(overlays_.playArea());
+    fitScreen(screenWidth, screenHeight);
     // A desktop player never loses the pointer: a hidden cursor shows again on release.
     if (game.released || in.released) engine_.app().setCursorVisible(true);
     engine_.tick(game);
@@ -42,6 +40,12 @@ bool FrameDriver::frame(int screenWidth, int screenHeight, const Input& player) 
     engine_.camera().setPlayArea(overlays_.playArea());
     if (!engine_.fatalError().empty()) throw ContentError(engine_.fatalError());
     return true;
+}
+
+void FrameDriver::fitScreen(int screenWidth, int screenHeight) {
+    // The camera and canvases fill what the banner leaves, as the overlays laid it out.
+    engine_.camera().setScreen(screenWidth, screenHeight);
+    engine_.camera().setPlayArea(overlays_.playArea());
 }
 
 const render::DrawList& FrameDriver::picture() {

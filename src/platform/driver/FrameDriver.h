@@ -61,6 +61,9 @@ class FrameDriver {
     // Throws ContentError when the input source fails or a scene load during play failed.
     bool frame(int screenWidth, int screenHeight, const Input& player = {});
     uint64_t frames() const { return frames_; }
+    // The screen's size for the camera, with the play area the banner leaves; frame() does it too.
+    // For a backend whose size changes between frames (a page's probes read the camera).
+    void fitScreen(int screenWidth, int screenHeight);
 
     // The picture of the current state: the scene, then the overlays.
     const render::DrawList& picture();
