@@ -8,8 +8,7 @@
 
 namespace game {
 
-void registerBatterComponents() {
-    platform::Registry& r = platform::Registry::instance();
+void registerBatterComponents(platform::Registry& r) {
     // Drag has no editor-set fields; its actions are reachable for scripted checks.
     r.add<Drag>("Drag")
         .op("Dhoodh", &Drag::Dhoodh)

@@ -7,16 +7,16 @@
 
 namespace game {
 
-void registerCoreComponents();       // core/, ads/, title and choice controllers
-void registerBatterComponents();     // batter/, kitchen and oven controllers
-void registerToolComponents();       // tools/, toppings/ToppingScript, mould and frosting controllers
-void registerDecorationComponents(); // eating/, face toppings, swing, decoration controller
+void registerCoreComponents(platform::Registry& r);       // core/, ads/, title and choice controllers
+void registerBatterComponents(platform::Registry& r);     // batter/, kitchen and oven controllers
+void registerToolComponents(platform::Registry& r);       // tools/, toppings/ToppingScript, mould and frosting controllers
+void registerDecorationComponents(platform::Registry& r); // eating/, face toppings, swing, decoration controller
 
-void registerGameComponents() {
-    registerCoreComponents();
-    registerBatterComponents();
-    registerToolComponents();
-    registerDecorationComponents();
+void registerGameComponents(platform::Registry& r) {
+    registerCoreComponents(r);
+    registerBatterComponents(r);
+    registerToolComponents(r);
+    registerDecorationComponents(r);
 }
 
 void dumpGameState(nlohmann::json& out) {

@@ -4,10 +4,14 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+namespace platform {
+class Registry;
+}
+
 namespace game {
 
 // Registers every game component type with its fields and scene-bound operations.
-void registerGameComponents();
+void registerGameComponents(platform::Registry& r);
 
 // Writes every GameManager field by its name into out.
 void dumpGameState(nlohmann::json& out);

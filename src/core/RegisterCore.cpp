@@ -9,8 +9,7 @@
 
 namespace game {
 
-void registerCoreComponents() {
-    platform::Registry& r = platform::Registry::instance();
+void registerCoreComponents(platform::Registry& r) {
     r.add<Dont>("Dont");
     r.add<Script0>("Script0")
         .op("next", &Script0::next)

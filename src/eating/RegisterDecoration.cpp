@@ -14,8 +14,7 @@ namespace {
 using TemplateRow = std::vector<platform::ObjectRef> ToppingScriptA::*;
 } // namespace
 
-void registerDecorationComponents() {
-    platform::Registry& r = platform::Registry::instance();
+void registerDecorationComponents(platform::Registry& r) {
     r.add<ToppingScriptA>("ToppingScriptA")
         .field("topping1", TemplateRow(&ToppingScriptA::topping1))
         .field("topping2", TemplateRow(&ToppingScriptA::topping2))

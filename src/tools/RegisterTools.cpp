@@ -13,9 +13,8 @@
 
 namespace game {
 
-void registerToolComponents() {
+void registerToolComponents(platform::Registry& r) {
     using platform::ObjectRef;
-    platform::Registry& r = platform::Registry::instance();
     r.add<FollowMouse>("FollowMouse").field("moveSpeed", &FollowMouse::moveSpeed);
     r.add<FollowMouseA>("FollowMouseA").field("moveSpeed", &FollowMouseA::moveSpeed);
     r.add<CollisionEnter>("CollisionEnter")

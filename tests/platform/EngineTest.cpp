@@ -115,7 +115,6 @@ TEST_F(EngineFixture, FailureRuleStopsTheCallbackAndTheNextOneRuns) {
 TEST_F(EngineFixture, MissingComponentIsLoggedWithObjectAndType) {
     Object& o = *engine.create("Oven");
     probe(o, "p").onFrameDo = [&] { o.get<Collider>(); };
-    Registry::instance().add<Collider>("BoxCollider");
     frames(1);
     EXPECT_TRUE(engine.log().contains("error: object \"Oven\" has no BoxCollider"));
 }
@@ -277,7 +276,6 @@ TEST_F(EngineFixture, TriggerEntryFiresOncePerStartOfOverlap) {
 }
 
 TEST_F(EngineFixture, CopiesCarryChildrenAndComponentsAndLandWhereAsked) {
-    Registry::instance().add<Collider>("BoxCollider").field("size", &Collider::size);
     Object& tpl = *engine.create("Topping");
     tpl.transform().setLocalScale({2, 2, 2});
     tpl.add<Collider>().size = {3, 3, 3};
