@@ -2,7 +2,7 @@
 // serves one scene text as scene 0, and the check that a content error is one line.
 #pragma once
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneFile.h"

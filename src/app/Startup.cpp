@@ -2,7 +2,7 @@
 // and dump sections, and an engine made ready to play from the assets folder.
 #include "app/Startup.h"
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneFile.h"
 #include "platform/media/Sprite.h"

@@ -7,11 +7,11 @@
 // Exit status 0 when every check held, 1 on a broken rule or an unexplained error line, 2 on bad
 // arguments.
 #include "backend/headless/HeadlessRunner.h"
-#include "core/GameComponents.h"
 #include "core/GameManager.h"
-#include "platform/services/Ads.h"
+#include "game/GameComponents.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Registry.h"
+#include "platform/services/Ads.h"
 #include "soak/Invariants.h"
 #include "soak/RandomPlayer.h"
 

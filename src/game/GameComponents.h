@@ -10,8 +10,9 @@ class Registry;
 
 namespace game {
 
-// Registers every game component type with its fields and scene-bound operations.
-void registerGameComponents(platform::Registry& r);
+// Registers every game component type with its fields and scene-bound operations, each game folder
+// through its own register function.
+void registerGameComponents(platform::Registry& registry);
 
 // Writes every GameManager field by its name into out.
 void dumpGameState(nlohmann::json& out);
