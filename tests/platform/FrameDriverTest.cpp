@@ -40,6 +40,7 @@ struct Queue : InputSource {
 
 struct FrameDriverTest : ::testing::Test {
     Engine engine;
+    Engine::Scope current{engine}; // the world is built and used between frames
     Queue queue;
     std::vector<std::string> launched;
     FrameDriver driver{engine,

@@ -24,6 +24,7 @@ constexpr int kWidth = 1280, kHeight = 720;
 
 struct AdvertOverlays : ::testing::Test {
     Engine engine;
+    Engine::Scope current{engine}; // the world is built and used between frames
     SimulatedAdverts* sim = nullptr;
     std::vector<std::string> launched;
     std::unique_ptr<PlatformOverlays> overlays;
@@ -318,6 +319,7 @@ TEST_F(GateFixture, TheXAndTheBackKeyDismissWithoutOpening) {
 
 TEST(ScriptedOverlays, AdvertsCloseThemselvesAndLetPressesByButTheGateHolds) {
     Engine engine;
+    Engine::Scope current{engine}; // the world is built and used between frames
     SimulatedAdverts& sim = ads().useSimulated(AdsMode::Ready);
     std::vector<std::string> launched;
     engine.app().setLinkOpener([&](const std::string& url) { launched.push_back(url); });

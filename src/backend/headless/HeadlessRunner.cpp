@@ -7,6 +7,8 @@ uint64_t runHeadless(platform::Engine& engine, const HeadlessRun& run,
                      platform::ScreenshotHook* screenshots) {
     // Without a source the input stays idle, and only a frame limit makes a run.
     if (!run.input && !run.maxFrames) return 0;
+    // Script calls and overlays act between frames: the engine stays current for the whole run.
+    platform::Engine::Scope scope(engine);
     platform::FrameDriver driver(engine, {.input = run.input, .maxFrames = run.maxFrames});
     driver.setScreen(run.screen);
     struct Unhook {

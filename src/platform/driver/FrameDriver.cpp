@@ -22,6 +22,8 @@ bool FrameDriver::running() const {
 
 bool FrameDriver::frame(int screenWidth, int screenHeight, const Input& player) {
     if (!running()) return false;
+    // The input source's calls, the overlays and the frame all act on this engine.
+    Engine::Scope scope(engine_);
     Input in = player;
     if (options_.input) {
         if (!options_.input->nextFrame(engine_, scripted_)) {
