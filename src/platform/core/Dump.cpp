@@ -37,14 +37,15 @@ nlohmann::json section(Engine& engine, const char* name) {
 
 nlohmann::json objectEntry(const Registry& registry, const Object& o) {
     const Transform& t = o.transform();
-    nlohmann::json entry = {{"name", o.name()},
-                            {"path", o.path()},
-                            {"tag", o.tag()},
-                            {"active", o.activeInHierarchy()},
-                            {"position", vec(t.position())},
-                            // Angles as one reads them off a dial: in [0, 360).
-                            {"rotation", vec({wrap360(t.euler().x), wrap360(t.euler().y), wrap360(t.euler().z)})},
-                            {"scale", vec(t.localScale())}};
+    nlohmann::json entry = {
+        {"name", o.name()},
+        {"path", o.path()},
+        {"tag", o.tag()},
+        {"active", o.activeInHierarchy()},
+        {"position", vec(t.position())},
+        // Angles as one reads them off a dial: in [0, 360).
+        {"rotation", vec({wrap360(t.euler().x), wrap360(t.euler().y), wrap360(t.euler().z)})},
+        {"scale", vec(t.localScale())}};
     nlohmann::json components = nlohmann::json::array();
     std::map<std::string, bool> written;
     for (auto& c : o.components()) {

@@ -3,12 +3,12 @@
 // scene load) and guards every callback with the failure rule. Knows nothing of the game.
 #pragma once
 
-#include "platform/services/App.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Physics.h"
+#include "platform/services/App.h"
 
 #include <functional>
 #include <memory>
