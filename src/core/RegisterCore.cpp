@@ -1,8 +1,9 @@
-// Registration for scene files of the game-flow components (Dont), the title and choice scene
+// Registration for scene files of the game-flow components (Dont, Jingle), the title and choice scene
 // controllers and the advert components, with their editor-set fields and scene-bound operations.
 #include "ads/AdsHandler.h"
 #include "ads/GamePlay.h"
 #include "core/Dont.h"
+#include "core/Jingle.h"
 #include "platform/core/Registry.h"
 #include "scenes/Script0.h"
 #include "scenes/Script4.h"
@@ -12,6 +13,7 @@ namespace game {
 void registerCoreComponents() {
     platform::Registry& r = platform::Registry::instance();
     r.add<Dont>("Dont");
+    r.add<Jingle>("Jingle").field("grows", &Jingle::grows);
     r.add<Script0>("Script0")
         .op("next", &Script0::next)
         .op("La", &Script0::La)

@@ -14,6 +14,7 @@
 #include "support/FakeAds.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneFile.h"
+#include "platform/media/Sound.h"
 #include "platform/driver/Script.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,7 @@ class GameFixture : public ::testing::Test {
     GameFixture() {
         app::registerGame();
         game::GameManager::discardForTests();
+        engine.system<platform::Audio>().loadClips(CUPCAKE_SOUNDS_DIR);
         auto source = std::make_unique<StandInScenes>(engine, CUPCAKE_ASSETS_DIR);
         scenes_ = source.get();
         engine.setSceneSource(std::move(source));
