@@ -25,9 +25,10 @@ void knock(Track& track, double start, double hz, double amp, uint64_t seed, dou
     for (int64_t i = 0; i < length; ++i) {
         double t = double(i) / kRate;
         phase += kTau * hz * (1 + 0.06 * std::exp(-t / 0.004)) / kRate;
-        double v = std::sin(phase) * std::exp(-t / 0.012) + 0.3 * std::sin(2.7 * phase) * std::exp(-t / 0.006) +
+        double v = std::sin(phase) * std::exp(-t / 0.012) +
+                   0.3 * std::sin(2.7 * phase) * std::exp(-t / 0.006) +
                    0.6 * snap.run(noise.next()) * std::exp(-t / 0.002);
-        track.add(from + i, amp * v * rise(t, 0.0015) * tail(i, length));
+        track.add(from + i, amp * v * rise(t, 0.003) * tail(i, length));
     }
 }
 
@@ -36,13 +37,14 @@ void grains(Track& track, double start, double span, int count, double hz, doubl
     Noise when(seed), noise(seed + 1);
     for (int k = 0; k < count; ++k) {
         double at = start + span * (when.next() + 1) / 2;
-        burst(track, at, Filter(Kind::BandPass, hz * when.between(0.7, 1.3), 2.5), noise,
+        burst(track, at, Filter(Kind::LowPass, hz * when.between(0.7, 1.3), 2.5), noise,
               amp * when.between(0.4, 1), 0.001, 0.004, 0.02);
     }
 }
 
 // A hiss of filtered noise shaped by a rise and a fall: puffs, streams, rustles.
-void hiss(Track& track, double start, double seconds, Filter filter, double amp, double attack, uint64_t seed) {
+void hiss(Track& track, double start, double seconds, Filter filter, double amp, double attack,
+          uint64_t seed) {
     Noise noise(seed);
     int64_t from = samplesOf(start), length = samplesOf(seconds);
     for (int64_t i = 0; i < length; ++i) {
@@ -55,7 +57,8 @@ void hiss(Track& track, double start, double seconds, Filter filter, double amp,
 constexpr Partial kTwinkle[]{{1, 1, 0.15}, {2.756, 0.2, 0.05}, {5.404, 0.05, 0.02}};
 
 // A pentatonic run of little bells.
-void twinkles(Track& track, double start, std::span<const int> notes, double step, double amp, uint64_t seed) {
+void twinkles(Track& track, double start, std::span<const int> notes, double step, double amp,
+              uint64_t seed) {
     Noise jitter(seed);
     for (size_t k = 0; k < notes.size(); ++k)
         strike(track, start + step * double(k) + jitter.between(0, 0.01), noteHz(notes[k]),
@@ -103,24 +106,25 @@ void makeClick(Track& track) {
     int64_t length = samplesOf(0.12);
     for (int64_t i = 0; i < length; ++i) {
         double t = double(i) / kRate;
-        double v = std::sin(kTau * 1650 * t) * std::exp(-t / 0.006) + 0.6 * std::sin(kTau * 880 * t) * std::exp(-t / 0.014);
+        double v = std::sin(kTau * 1650 * t) * std::exp(-t / 0.006) +
+                   0.6 * std::sin(kTau * 880 * t) * std::exp(-t / 0.014);
         track.add(i, v * rise(t, 0.0015) * tail(i, length));
     }
 }
 
 // A round "boop" for buttons.
 void makeButtonBoop(Track& track) {
-    sweep(track, 0, 620, 930, 0.13, 1, 0.6);
+    sweep(track, 0, 620, 930, 0.1, 1, 0.6);
 }
 
 // A toy spring: a rising boing that wobbles.
 void makeTitleBoing(Track& track) {
-    sweep(track, 0, 260, 640, 0.28, 1, 0.5, 0.04);
+    sweep(track, 0, 260, 640, 0.24, 1, 0.5, 0.04);
 }
 
 // The bowl answers: a low boing.
 void makeBowlBoing(Track& track) {
-    sweep(track, 0, 180, 360, 0.28, 1, 0.4, 0.05);
+    sweep(track, 0, 180, 360, 0.24, 1, 0.4, 0.05);
     droplet(track, 0, 90, 60, 0.03, 0.05, 0.4, 0.2);
 }
 
@@ -132,10 +136,10 @@ void crack(Track& track, double pitch, uint64_t seed) {
     constexpr Snap kSnaps[]{{0, 2600, 1}, {0.021, 3400, 0.6}, {0.05, 2200, 0.8}, {0.083, 3000, 0.45}};
     Noise noise(seed), jitter(seed + 1);
     for (const Snap& s : kSnaps)
-        burst(track, s.at + jitter.between(0, 0.008), Filter(Kind::BandPass, s.hz * pitch, 1.2), noise, 1.6 * s.amp,
-              0.001, 0.005, 0.04);
+        burst(track, s.at + jitter.between(0, 0.008), Filter(Kind::BandPass, s.hz * pitch, 1.2), noise,
+              1.6 * s.amp, 0.001, 0.005, 0.04);
     strike(track, 0, 420 * pitch, 0.5, std::array{Partial{1, 1, 0.018}}, 0.0015, 0.1);
-    droplet(track, 0.2 + jitter.between(0, 0.03), 170, 420, 0.02, 0.045, 0.5, 0.16);
+    droplet(track, 0.2 + jitter.between(0, 0.03), 170, 420, 0.02, 0.04, 0.5, 0.12);
 }
 void makeEggCrack1(Track& track) {
     crack(track, 1, 31);
@@ -151,7 +155,8 @@ void makePourMilk(Track& track) {
     Filter stream(Kind::BandPass, 700, 0.9), soft(Kind::LowPass, 2500, 0.7);
     for (int64_t i = 0; i < track.size(); ++i) {
         double t = double(i) / kRate;
-        double level = t >= kEnd ? 0 : rise(t, 0.08) * (t < 1.1 ? 1 : 0.5 + 0.5 * std::cos(kPi * (t - 1.1) / 0.35));
+        double level =
+            t >= kEnd ? 0 : rise(t, 0.08) * (t < 1.1 ? 1 : 0.5 + 0.5 * std::cos(kPi * (t - 1.1) / 0.35));
         double wobble = 0.7 + 0.3 * std::sin(kTau * 6.1 * t + 0.8 * std::sin(kTau * 1.7 * t));
         track.add(i, 0.5 * soft.run(stream.run(noise.next())) * wobble * level);
     }
@@ -167,8 +172,8 @@ void makePourPowder(Track& track) {
     Noise when(53);
     for (int k = 0; k < 5; ++k) {
         double at = 0.02 + 0.26 * k;
-        hiss(track, at, 0.22, Filter(Kind::BandPass, 1400, 0.8), 0.9 - 0.1 * k, 0.02, 54 + k);
-        grains(track, at, 0.08, 6, 3500, 0.25, 60 + k);
+        hiss(track, at, 0.22, Filter(Kind::LowPass, 1600, 0.9), 0.9 - 0.1 * k, 0.02, 54 + k);
+        grains(track, at, 0.08, 6, 2200, 0.25, 60 + k);
     }
 }
 
@@ -181,8 +186,8 @@ void makePourFlour(Track& track) {
 // Salt from its shaker: three quick shakes of fine grains.
 void makePourSalt(Track& track) {
     for (int k = 0; k < 3; ++k) {
-        grains(track, 0.05 + 0.42 * k, 0.18, 28, 4200, 0.5, 80 + uint64_t(k) * 2);
-        hiss(track, 0.05 + 0.42 * k, 0.2, Filter(Kind::BandPass, 3000, 1.2), 0.15, 0.01, 90 + k);
+        grains(track, 0.05 + 0.42 * k, 0.18, 28, 2600, 0.5, 80 + uint64_t(k) * 2);
+        hiss(track, 0.05 + 0.42 * k, 0.2, Filter(Kind::BandPass, 2000, 1.2), 0.15, 0.01, 90 + k);
     }
 }
 
@@ -197,7 +202,7 @@ void makePourSugar(Track& track) {
 // Three pieces of butter landing softly.
 void makeButterPlops(Track& track) {
     for (int k = 0; k < 3; ++k)
-        droplet(track, 0.085 * k, 150 + 25 * k, 420 + 60 * k, 0.015, 0.025, 1 - 0.15 * k, 0.09);
+        droplet(track, 0.075 * k, 150 + 25 * k, 420 + 60 * k, 0.015, 0.025, 1 - 0.15 * k, 0.09);
 }
 
 // A spoon going round in thick batter, one turn a second: a swish that swells and opens up as the
@@ -225,32 +230,32 @@ void makeStir(Track& track) {
 
 // Picking things up: each container has its own touch.
 void makePickMilk(Track& track) { // a hollow carton with a little slosh
-    knock(track, 0, 480, 0.8, 111, 0.12);
-    hiss(track, 0.02, 0.12, Filter(Kind::BandPass, 600, 2), 0.6, 0.01, 112);
+    knock(track, 0, 480, 0.8, 111, 0.09);
+    hiss(track, 0.02, 0.08, Filter(Kind::BandPass, 600, 2), 0.6, 0.01, 112);
 }
 void makePickTin(Track& track) { // a small tin: bright, short, metallic
     constexpr Partial kTin[]{{1, 1, 0.05}, {2.41, 0.5, 0.03}, {3.86, 0.3, 0.02}};
-    strike(track, 0, 1250, 1, kTin, 0.0015, 0.14);
+    strike(track, 0, 1250, 1, kTin, 0.002, 0.09);
 }
 void makePickFlour(Track& track) { // a paper bag crinkles
-    hiss(track, 0, 0.14, Filter(Kind::BandPass, 2200, 1.4), 0.8, 0.004, 121);
-    grains(track, 0, 0.1, 6, 2800, 0.6, 122);
+    hiss(track, 0, 0.09, Filter(Kind::BandPass, 1600, 1.4), 0.8, 0.004, 121);
+    grains(track, 0, 0.06, 6, 2000, 0.6, 122);
 }
 void makePickSugar(Track& track) { // a glass jar clinks
     constexpr Partial kGlass[]{{1, 1, 0.06}, {2.7, 0.35, 0.03}};
-    strike(track, 0, 2350, 0.9, kGlass, 0.0015, 0.14);
-    strike(track, 0.04, 2780, 0.4, kGlass, 0.0015, 0.1);
+    strike(track, 0, 2350, 0.9, kGlass, 0.002, 0.09);
+    strike(track, 0.03, 2780, 0.4, kGlass, 0.002, 0.07);
 }
 void makePickSalt(Track& track) { // a shaker's rattle
-    grains(track, 0, 0.11, 14, 3600, 0.9, 131);
+    grains(track, 0, 0.07, 14, 2400, 0.9, 131);
 }
 void makePickButter(Track& track) { // a soft squish
-    droplet(track, 0, 210, 120, 0.03, 0.05, 0.8, 0.13);
-    hiss(track, 0, 0.13, Filter(Kind::LowPass, 700, 0.8), 0.7, 0.01, 141);
+    droplet(track, 0, 210, 120, 0.03, 0.04, 0.8, 0.09);
+    hiss(track, 0, 0.09, Filter(Kind::LowPass, 700, 0.8), 0.7, 0.01, 141);
 }
 void makePickEgg(Track& track) { // a light tap on the shell
-    knock(track, 0, 1700, 0.8, 151, 0.08);
-    knock(track, 0.06, 1900, 0.4, 152, 0.08);
+    knock(track, 0, 1700, 0.8, 151, 0.06);
+    knock(track, 0.035, 1900, 0.4, 152, 0.06);
 }
 
 // ---------------------------------------------------------------- oven
@@ -262,7 +267,7 @@ void makeOvenDoor(Track& track) { // a padded clunk and the latch
 }
 void makeKnobClick(Track& track) { // the timer knob's ratchet
     for (int k = 0; k < 3; ++k)
-        knock(track, 0.04 * k, 2400 - 200 * k, 0.7, 171 + uint64_t(k), 0.04);
+        knock(track, 0.03 * k, 2400 - 200 * k, 0.7, 171 + uint64_t(k), 0.04);
 }
 
 // ---------------------------------------------------------------- toppings, cream, eating
@@ -304,8 +309,8 @@ void makeMagicLand(Track& track) {
 
 // A dollop of cream: a soft, wet plop.
 void creamPlop(Track& track, double hz, uint64_t seed) {
-    droplet(track, 0, hz, hz * 2.6, 0.02, 0.035, 1, 0.12);
-    hiss(track, 0, 0.1, Filter(Kind::LowPass, 900, 0.8), 0.5, 0.006, seed);
+    droplet(track, 0, hz, hz * 2.6, 0.02, 0.03, 1, 0.09);
+    hiss(track, 0, 0.08, Filter(Kind::LowPass, 900, 0.8), 0.5, 0.006, seed);
 }
 void makeCreamPlop1(Track& track) {
     creamPlop(track, 150, 201);
@@ -340,7 +345,8 @@ void makeSqueeze2(Track& track) {
 void makeCelebrate(Track& track) {
     constexpr double kHorn[]{1, 0.5, 0.35, 0.2, 0.1};
     for (int midi : {72, 76, 79, 84})
-        hold(track, 0.05, noteHz(midi), 0.25, 0.6, {.harmonics = kHorn, .attack = 0.03, .release = 0.3, .vibrato = 0.006});
+        hold(track, 0.05, noteHz(midi), 0.25, 0.6,
+             {.harmonics = kHorn, .attack = 0.03, .release = 0.3, .vibrato = 0.006});
     constexpr int kNotes[]{84, 88, 91, 96, 100, 103, 108};
     twinkles(track, 0.4, kNotes, 0.07, 0.7, 221);
 }
@@ -357,8 +363,10 @@ void bite(Track& track, uint64_t seed, double crisp, double nomHz, int bites) {
             double t = double(i) / kRate;
             if (noise.next() > 1 - 2 / ((0.007 - 0.003 * crisp) * kRate)) grain = noise.between(0.5, 1);
             grain *= grainFall;
-            double crumbs = bright.run(body.run(noise.next())) * (0.3 + grain * (0.8 + crisp)) * std::exp(-t / 0.06);
-            double nom = 0.4 * std::sin(kTau * nomHz * t + 0.4 * std::sin(kTau * 2 * nomHz * t)) * std::exp(-t / 0.045);
+            double crumbs =
+                bright.run(body.run(noise.next())) * (0.3 + grain * (0.8 + crisp)) * std::exp(-t / 0.06);
+            double nom = 0.4 * std::sin(kTau * nomHz * t + 0.4 * std::sin(kTau * 2 * nomHz * t)) *
+                         std::exp(-t / 0.045);
             track.add(from + i, (crumbs + nom) * rise(t, 0.004) * tail(i, length));
         }
     }
@@ -402,17 +410,17 @@ void makeGiggle3(Track& track) {
 
 // Happy chirps: little bird-like rises.
 void makeChirp1(Track& track) {
-    sweep(track, 0, 1400, 2600, 0.12, 1, 0.7);
-    sweep(track, 0.15, 1600, 3000, 0.12, 0.8, 0.7);
+    sweep(track, 0, 1400, 2600, 0.11, 1, 0.7);
+    sweep(track, 0.12, 1600, 3000, 0.12, 0.8, 0.7);
 }
 void makeChirp2(Track& track) {
     sweep(track, 0, 1800, 2400, 0.09, 1, 1);
     sweep(track, 0.1, 1800, 2400, 0.09, 0.9, 1);
-    sweep(track, 0.2, 2000, 2900, 0.12, 0.8, 1);
+    sweep(track, 0.18, 2000, 2900, 0.1, 0.8, 1);
 }
 void makeChirp3(Track& track) {
     sweep(track, 0, 2600, 1500, 0.1, 1, 1.5);
-    sweep(track, 0.13, 1500, 2800, 0.2, 0.9, 0.6, 0.02);
+    sweep(track, 0.12, 1500, 2800, 0.16, 0.9, 0.6, 0.02);
 }
 
 constexpr Recipe kEffects[]{

@@ -12,9 +12,9 @@ namespace sounds {
 namespace {
 
 struct JingleSpec {
-    double beat;                  // seconds
-    std::string_view melody;      // notes
-    std::string_view chords[8];   // one every two beats, as long as they last
+    double beat;                // seconds
+    std::string_view melody;    // notes
+    std::string_view chords[8]; // one every two beats, as long as they last
     Voice lead = Voice::Glock;
     Voice harmony = Voice::Mallet; // the melody again, a third below (diatonic enough for these)
     bool drumRoll = false;
@@ -40,19 +40,22 @@ void jingle(Track& track, const JingleSpec& j) {
     }
 }
 
-#define JINGLE(fn, ...)                                                                                        \
-    void fn(Track& track) {                                                                                    \
-        jingle(track, JingleSpec{__VA_ARGS__});                                                                \
+#define JINGLE(fn, ...)                                                                                      \
+    void fn(Track& track) {                                                                                  \
+        jingle(track, JingleSpec{__VA_ARGS__});                                                              \
     }
 
 // Entering the scenes.
 JINGLE(makeTitle, 0.2, "72:1 76:1 79:1 84:2 79:1 84:3", {"C", "C", "G", "C"})
-JINGLE(makeKitchen, 0.18, "79:1 81:1 79:1 76:1 77:1 79:1 84:3", {"C", "F", "C", "C"}, Voice::Mallet, Voice::Flute)
+JINGLE(makeKitchen, 0.18, "79:1 81:1 79:1 76:1 77:1 79:1 84:3", {"C", "F", "C", "C"}, Voice::Mallet,
+       Voice::Flute)
 JINGLE(makeMoulds, 0.18, "76:1 74:1 76:1 79:1 81:2 79:3", {"C", "Am", "F", "C"}, Voice::Glock, Voice::Flute)
 JINGLE(makeOven, 0.2, "72:1 74:1 76:1 77:1 79:2 84:2", {"F", "G", "C"}, Voice::Mallet, Voice::Glock)
-JINGLE(makeChoice, 0.17, "84:1 83:1 81:1 79:1 81:1 83:1 84:3", {"F", "G", "C", "C"}, Voice::Whistle, Voice::Mallet)
+JINGLE(makeChoice, 0.17, "84:1 83:1 81:1 79:1 81:1 83:1 84:3", {"F", "G", "C", "C"}, Voice::Whistle,
+       Voice::Mallet)
 JINGLE(makeFrosting, 0.19, "79:1 84:1 79:1 76:1 79:2 84:2", {"C", "F", "C"}, Voice::Flute, Voice::Glock)
-JINGLE(makeDecoration, 0.17, "76:1 79:1 81:1 84:1 86:1 88:3", {"C", "F", "G", "C"}, Voice::Glock, Voice::Whistle)
+JINGLE(makeDecoration, 0.17, "76:1 79:1 81:1 84:1 86:1 88:3", {"C", "F", "G", "C"}, Voice::Glock,
+       Voice::Whistle)
 
 // A task done.
 JINGLE(makeDoneKitchen, 0.15, "79:1 84:1 88:1 91:3", {"C", "C"}, Voice::Glock, Voice::Mallet)

@@ -1,6 +1,7 @@
 // The music loop: 52 bars at 120 beats a minute (104 s) in C major, a little song that changes as
 // it goes: an intro, two verses, a chorus, a third verse on another voice, a bridge in the minor,
-// the chorus once more with everyone playing, and an outro that leads back into the intro.
+// the chorus once more a step higher with everyone playing, and an outro that leads back into
+// the intro.
 #include "sounds/Recipes.h"
 #include "sounds/Tunes.h"
 
@@ -22,17 +23,21 @@ struct Section {
     Voice second;      // doubles the lead an octave down, softly
     bool full = false; // drums, arpeggios
     bool soft = false; // pad instead of plucks, no drums
+    int transpose = 0; // semitones: the last chorus lifts a step
 };
 
-constexpr std::string_view kVerse1 = "76:1 79:1 84:1 79:1  74:1 79:1 83:2  84:1 83:1 81:1 76:1  77:1 81:1 84:2 "
-                                     "76:0.5 77:0.5 79:1 84:1 79:1  81:1 79:1 77:1 81:1  79:1 77:1 76:1 74:1  "
-                                     "72:2 r:1 79:1";
-constexpr std::string_view kVerse2 = "79:0.5 79:0.5 76:1 79:1 84:1  83:1 81:0.5 79:0.5 74:2  76:1 81:1 84:1 81:1  "
-                                     "84:1 81:1 77:2  79:1 76:1 84:1.5 83:0.5  81:1 84:1 77:2  "
-                                     "74:0.5 76:0.5 77:0.5 79:0.5 81:1 83:1  84:3 r:1";
-constexpr std::string_view kChorus = "81:1 81:1 84:1 81:1  83:1 83:1 86:2  79:1 83:1 88:1 86:1  84:2 81:2  "
-                                     "77:0.5 79:0.5 81:1 84:1 81:1  79:1 83:1 86:1 83:1  84:1 79:1 76:1 79:1  "
-                                     "84:2 r:2";
+constexpr std::string_view kVerse1 =
+    "76:1 79:1 84:1 79:1  74:1 79:1 83:2  84:1 83:1 81:1 76:1  77:1 81:1 84:2 "
+    "76:0.5 77:0.5 79:1 84:1 79:1  81:1 79:1 77:1 81:1  79:1 77:1 76:1 74:1  "
+    "72:2 r:1 79:1";
+constexpr std::string_view kVerse2 =
+    "79:0.5 79:0.5 76:1 79:1 84:1  83:1 81:0.5 79:0.5 74:2  76:1 81:1 84:1 81:1  "
+    "84:1 81:1 77:2  79:1 76:1 84:1.5 83:0.5  81:1 84:1 77:2  "
+    "74:0.5 76:0.5 77:0.5 79:0.5 81:1 83:1  84:3 r:1";
+constexpr std::string_view kChorus =
+    "81:1 81:1 84:1 81:1  83:1 83:1 86:2  79:1 83:1 88:1 86:1  84:2 81:2  "
+    "77:0.5 79:0.5 81:1 84:1 81:1  79:1 83:1 86:1 83:1  84:1 79:1 76:1 79:1  "
+    "84:2 r:2";
 constexpr std::string_view kBridge = "76:2 81:2  84:2 81:1 77:1  79:3 76:1  74:2 79:2  "
                                      "81:1.5 83:0.5 84:2  81:2 77:2  77:1 76:1 74:1 77:1  79:2 83:1 86:1";
 constexpr std::string_view kIntro = "r:4 r:2 79:0.5 77:0.5 76:0.5 74:0.5";
@@ -43,9 +48,9 @@ constexpr Section kSong[]{
     {{"C", "G", "Am", "F", "C", "F", "G", "C"}, kVerse1, Voice::Mallet, Voice::Flute},
     {{"C", "G", "Am", "F", "C", "F", "G", "C"}, kVerse2, Voice::Mallet, Voice::Whistle},
     {{"F", "G", "Em", "Am", "F", "G", "C", "C"}, kChorus, Voice::Glock, Voice::Mallet, true},
-    {{"C", "G", "Am", "F", "C", "F", "G", "C"}, kVerse1, Voice::Whistle, Voice::Mallet},
+    {{"C", "G", "Am", "F", "C", "F", "G", "C"}, kVerse1, Voice::Whistle, Voice::Mallet, true},
     {{"Am", "F", "C", "G", "Am", "F", "Dm", "G"}, kBridge, Voice::Flute, Voice::Glock, false, true},
-    {{"F", "G", "Em", "Am", "F", "G", "C", "C"}, kChorus, Voice::Glock, Voice::Horn, true},
+    {{"F", "G", "Em", "Am", "F", "G", "C", "C"}, kChorus, Voice::Glock, Voice::Horn, true, false, 2},
     {{"F", "G7"}, kOutro, Voice::Mallet, Voice::Flute},
 };
 
@@ -114,10 +119,14 @@ void makeMusic(Track& track) {
     double at = 0;
     for (const Section& s : kSong) {
         std::vector<Note> melody = parseNotes(s.melody);
-        playNotes(lead, s.lead, melody, kBeat, at, s.lead == Voice::Glock ? 0.22 : 0.3);
-        playNotes(lead, s.second, melody, kBeat, at, 0.08, s.second == Voice::Glock ? 0 : -12);
+        playNotes(lead, s.lead, melody, kBeat, at, s.lead == Voice::Glock ? 0.22 : 0.3, s.transpose);
+        playNotes(lead, s.second, melody, kBeat, at, 0.08,
+                  s.transpose + (s.second == Voice::Glock ? 0 : -12));
         for (int bar = 0; bar < barsOf(s); ++bar) {
             Chord c = chord(s.chords[bar]);
+            c.root += s.transpose;
+            for (int& midi : c.notes)
+                midi += s.transpose;
             double barAt = at + bar * kBar;
             accompany(track, s, c, barAt);
             bass(track, s, c, barAt);

@@ -72,8 +72,8 @@ void Track::add(int64_t i, double v) {
     s_[size_t(i)] += v;
 }
 
-void strike(Track& track, double start, double hz, double amp, std::span<const Partial> partials, double attack,
-            double seconds) {
+void strike(Track& track, double start, double hz, double amp, std::span<const Partial> partials,
+            double attack, double seconds) {
     struct Voice {
         double c = 1, s = 0, stepC, stepS, gain, fall;
     };
@@ -81,8 +81,10 @@ void strike(Track& track, double start, double hz, double amp, std::span<const P
     for (const Partial& p : partials) {
         if (hz * p.ratio > kRate * 0.45) continue; // nothing above what the rate can hold
         double w = kTau * hz * p.ratio / kRate;
-        voices.push_back(
-            {.stepC = std::cos(w), .stepS = std::sin(w), .gain = p.level, .fall = std::exp(-1 / (p.decay * kRate))});
+        voices.push_back({.stepC = std::cos(w),
+                          .stepS = std::sin(w),
+                          .gain = p.level,
+                          .fall = std::exp(-1 / (p.decay * kRate))});
     }
     int64_t from = samplesOf(start), length = samplesOf(seconds);
     for (int64_t i = 0; i < length; ++i) {
@@ -160,7 +162,8 @@ void sweep(Track& track, double start, double fromHz, double toHz, double second
     double phase = 0;
     for (int64_t i = 0; i < length; ++i) {
         double u = double(i) / double(length), t = double(i) / kRate;
-        double hz = fromHz * std::pow(toHz / fromHz, std::pow(u, shape)) * (1 + wobble * std::sin(kTau * 18 * t));
+        double hz =
+            fromHz * std::pow(toHz / fromHz, std::pow(u, shape)) * (1 + wobble * std::sin(kTau * 18 * t));
         phase += kTau * hz / kRate;
         double env = std::sin(kPi * u);
         track.add(from + i, amp * (std::sin(phase) + 0.2 * std::sin(2 * phase)) * env * env);

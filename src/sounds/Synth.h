@@ -91,8 +91,8 @@ void burst(Track& track, double start, Filter filter, Noise& noise, double amp, 
 
 // A sine sweep from one pitch to another along a curve (shape 1: even in pitch), shaped by a
 // raised-cosine envelope: chirps, whistles, boings.
-void sweep(Track& track, double start, double fromHz, double toHz, double seconds, double amp, double shape = 1,
-           double wobble = 0);
+void sweep(Track& track, double start, double fromHz, double toHz, double seconds, double amp,
+           double shape = 1, double wobble = 0);
 
 // A sung syllable: a buzzy tone through two formant bands ("hee", "ha"), its pitch gliding.
 void syllable(Track& track, double start, double fromHz, double toHz, double seconds, double amp, double f1,

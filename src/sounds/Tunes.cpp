@@ -23,7 +23,8 @@ std::vector<Note> parseNotes(std::string_view text, double beat) {
         at = end;
         if (token.empty()) continue;
         size_t colon = token.find(':');
-        if (colon == std::string_view::npos) throw std::invalid_argument("bad note \"" + std::string(token) + "\"");
+        if (colon == std::string_view::npos)
+            throw std::invalid_argument("bad note \"" + std::string(token) + "\"");
         std::string_view pitch = token.substr(0, colon);
         double beats = std::stod(std::string(token.substr(colon + 1)));
         if (pitch != "r") {
@@ -72,7 +73,12 @@ void play(Track& track, Voice voice, double start, double seconds, int midi, dou
     case Voice::Whistle: {
         constexpr double kWhistle[]{1, 0.05, 0.12};
         hold(track, start, hz, amp, seconds - 0.05,
-             {.harmonics = kWhistle, .attack = 0.03, .sustain = 0.7, .decay = 0.4, .release = 0.1, .vibrato = 0.005});
+             {.harmonics = kWhistle,
+              .attack = 0.03,
+              .sustain = 0.7,
+              .decay = 0.4,
+              .release = 0.1,
+              .vibrato = 0.005});
         break;
     }
     case Voice::Pluck: {
@@ -88,13 +94,19 @@ void play(Track& track, Voice voice, double start, double seconds, int midi, dou
     }
     case Voice::Pad: {
         constexpr double kPad[]{1, 0.35, 0.12, 0.06};
-        hold(track, start, hz, amp, seconds, {.harmonics = kPad, .attack = 0.25, .release = 0.4, .vibrato = 0.002});
+        hold(track, start, hz, amp, seconds,
+             {.harmonics = kPad, .attack = 0.25, .release = 0.4, .vibrato = 0.002});
         break;
     }
     case Voice::Horn: {
         constexpr double kHorn[]{1, 0.55, 0.35, 0.2, 0.1, 0.05};
         hold(track, start, hz, amp, seconds - 0.03,
-             {.harmonics = kHorn, .attack = 0.025, .sustain = 0.8, .decay = 0.3, .release = 0.1, .vibrato = 0.004});
+             {.harmonics = kHorn,
+              .attack = 0.025,
+              .sustain = 0.8,
+              .decay = 0.3,
+              .release = 0.1,
+              .vibrato = 0.004});
         break;
     }
     }

@@ -2,9 +2,9 @@
 // and resume, looping, volume, channels and variants, what the audio device is told, and the clip
 // table read from a folder of sound files.
 #include "platform/media/Sound.h"
-#include "platform/media/WavFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/media/WavFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -45,7 +45,9 @@ struct RecordingDevice : AudioDevice {
             calls->push_back("channel " + std::to_string(source) +
                              (channel == SoundChannel::Music ? " music" : " jingle"));
     }
-    void load(const SoundClips& clips) override { calls->push_back("load " + std::to_string(clips.all().size())); }
+    void load(const SoundClips& clips) override {
+        calls->push_back("load " + std::to_string(clips.all().size()));
+    }
 };
 
 struct SoundFixture : ::testing::Test {
@@ -177,8 +179,8 @@ TEST_F(SoundFixture, MusicAndJinglesTellTheDeviceTheirChannel) {
     music.play();
     tick->channel = SoundChannel::Jingle;
     tick->play();
-    EXPECT_EQ(device, (std::vector<std::string>{"channel 1 music", "play 1 music at 0 volume 10", "channel 2 jingle",
-                                                "play 2 tick at 0 volume 10"}));
+    EXPECT_EQ(device, (std::vector<std::string>{"channel 1 music", "play 1 music at 0 volume 10",
+                                                "channel 2 jingle", "play 2 tick at 0 volume 10"}));
 }
 
 TEST_F(SoundFixture, VariantsAreChosenFromTheListAndTheSameInEveryRun) {
@@ -237,9 +239,10 @@ TEST(SoundClips, SetReplacesAndRefusesEmptyLengths) {
 }
 
 struct SoundFolder : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("cupcake-sounds-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("cupcake-sounds-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string file(const std::string& name) const { return (dir / name).string(); }

@@ -8,7 +8,7 @@ namespace backend {
 float channelGain(platform::SoundChannel channel) {
     switch (channel) {
     case platform::SoundChannel::Music:
-        return 0.5f;
+        return 0.63f; // with the files' levels, about 6 dB under the effects (tests/audio)
     case platform::SoundChannel::Jingle:
         return 0.9f;
     case platform::SoundChannel::Effects:

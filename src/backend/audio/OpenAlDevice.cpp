@@ -276,11 +276,13 @@ void OpenAlDevice::advance(double dt) {
     out_->current();
     bool jingle = false;
     for (auto& [source, voice] : out_->lent)
-        if (channelOf(source) == platform::SoundChannel::Jingle && out_->stateOf(voice) == AL_PLAYING) jingle = true;
+        if (channelOf(source) == platform::SoundChannel::Jingle && out_->stateOf(voice) == AL_PLAYING)
+            jingle = true;
     float before = out_->ducking.gain();
     if (out_->ducking.advance(dt, jingle) == before) return;
     for (auto& [source, voice] : out_->lent)
-        if (channelOf(source) == platform::SoundChannel::Music) alSourcef(voice, AL_GAIN, out_->gainOf(source));
+        if (channelOf(source) == platform::SoundChannel::Music)
+            alSourcef(voice, AL_GAIN, out_->gainOf(source));
 }
 
 platform::SoundChannel OpenAlDevice::channelOf(int source) const {

@@ -51,8 +51,8 @@ class OpenAlDevice final : public SoundDevice {
     platform::SoundChannel channelOf(int source) const;
     bool hasClip(const std::string& name) const;
     const std::vector<std::string>& failedClips() const { return failed_; } // of the last load
-    float masterGain() const;        // 0 while muted
-    int voicesMade() const;          // OpenAL sources made so far (they are reused)
+    float masterGain() const;                                               // 0 while muted
+    int voicesMade() const; // OpenAL sources made so far (they are reused)
     std::string outputName() const;
 
   private:

@@ -139,10 +139,14 @@ void SoundSource::readVolume(SoundSource& s, const nlohmann::json& j, const Refe
 void SoundSource::readChannel(SoundSource& s, const nlohmann::json& j, const ReferenceResolver&) {
     std::string name;
     readValue(j, name);
-    if (name == "effects") s.channel = SoundChannel::Effects;
-    else if (name == "music") s.channel = SoundChannel::Music;
-    else if (name == "jingle") s.channel = SoundChannel::Jingle;
-    else throw ContentError("channel must be \"effects\", \"music\" or \"jingle\", not \"" + name + "\"");
+    if (name == "effects")
+        s.channel = SoundChannel::Effects;
+    else if (name == "music")
+        s.channel = SoundChannel::Music;
+    else if (name == "jingle")
+        s.channel = SoundChannel::Jingle;
+    else
+        throw ContentError("channel must be \"effects\", \"music\" or \"jingle\", not \"" + name + "\"");
 }
 
 } // namespace platform

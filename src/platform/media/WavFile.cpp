@@ -28,7 +28,8 @@ uint16_t le16(const unsigned char* p) {
 WavInfo readHeader(std::ifstream& in, const std::string& file) {
     if (!in) bad(file, "cannot be read");
     unsigned char riff[12];
-    if (!in.read(reinterpret_cast<char*>(riff), 12) || std::string(reinterpret_cast<char*>(riff), 4) != "RIFF" ||
+    if (!in.read(reinterpret_cast<char*>(riff), 12) ||
+        std::string(reinterpret_cast<char*>(riff), 4) != "RIFF" ||
         std::string(reinterpret_cast<char*>(riff + 8), 4) != "WAVE")
         bad(file, "not a WAVE file");
     WavInfo info;
@@ -42,8 +43,7 @@ WavInfo readHeader(std::ifstream& in, const std::string& file) {
             if (size < 16) bad(file, "short format chunk");
             std::vector<unsigned char> f(size);
             if (!in.read(reinterpret_cast<char*>(f.data()), size)) bad(file, "short format chunk");
-            if (le16(&f[0]) != 1 || le16(&f[2]) != 1 || le16(&f[14]) != 16)
-                bad(file, "not 16-bit mono PCM");
+            if (le16(&f[0]) != 1 || le16(&f[2]) != 1 || le16(&f[14]) != 16) bad(file, "not 16-bit mono PCM");
             info.rate = int(le32(&f[4]));
             if (info.rate <= 0) bad(file, "no sample rate");
             format = true;

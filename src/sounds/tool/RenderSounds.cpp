@@ -20,8 +20,10 @@ int main(int argc, char** argv) {
     bool half = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--half-rate") half = true;
-        else if (out.empty() && !arg.starts_with("--")) out = arg;
+        if (arg == "--half-rate")
+            half = true;
+        else if (out.empty() && !arg.starts_with("--"))
+            out = arg;
         else {
             std::fprintf(stderr, "render-sounds: unknown argument \"%s\"\n", arg.c_str());
             return 2;
