@@ -4,12 +4,12 @@
 // Usage: art-shots --scene N --size WxH [--script FILE] [--frames N] [--shot FILE.png]
 #include "backend/headless/HeadlessRunner.h"
 #include "backend/sdl/WindowRunner.h"
-#include "core/GameComponents.h"
-#include "platform/services/Ads.h"
+#include "game/GameComponents.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneFile.h"
 #include "platform/driver/Script.h"
 #include "platform/media/Sprite.h"
+#include "platform/services/Ads.h"
 
 #include <cstdio>
 #include <fstream>
@@ -41,15 +41,14 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        platform::registerPlatformComponents();
-        game::registerGameComponents();
         platform::Engine engine;
+        game::registerGameComponents(engine.registry());
         engine.log().setSink(stderr, false);
         engine.camera().setScreen(width, height);
         if (auto* ads = engine.trySystem<platform::AdvertServices>())
             ads->useSimulated(platform::AdsMode::Off);
         engine.system<platform::SpriteCollection>().loadIndex(CUPCAKE_ART_INDEX);
-        engine.setSceneSource(std::make_unique<platform::SceneFiles>(engine, CUPCAKE_ASSETS_DIR));
+        engine.setSceneSource(std::make_unique<platform::SceneFiles>(engine, engine.registry(), CUPCAKE_ASSETS_DIR));
         engine.loadSceneNow(scene);
 
         platform::ScreenshotHook screenshot = backend::offscreenScreenshots();
@@ -58,7 +57,7 @@ int main(int argc, char** argv) {
             std::ifstream in(script);
             std::stringstream text;
             text << in.rdbuf();
-            player.emplace(platform::Script::parse(text.str(), script), screenshot);
+            player.emplace(platform::Script::parse(text.str(), script, engine.registry()), screenshot);
         }
         backend::runHeadless(
             engine, {player ? &*player : nullptr, frames ? std::optional<uint64_t>(frames) : std::nullopt});

@@ -2,8 +2,7 @@
 // and dump sections, and an engine made ready to play from the assets folder.
 #include "app/Startup.h"
 
-#include "core/GameComponents.h"
-#include "platform/core/Dump.h"
+#include "game/GameComponents.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneFile.h"
 #include "platform/media/Sound.h"
@@ -16,12 +15,10 @@
 
 namespace app {
 
-void registerGame() {
-    platform::registerPlatformComponents();
-    game::registerGameComponents();
-    platform::setDumpSection("game",
-                             [](platform::Engine&, nlohmann::json& out) { game::dumpGameState(out); });
-    platform::setDumpSection("ads", [](platform::Engine& engine, nlohmann::json& out) {
+void registerGame(platform::Registry& registry) {
+    game::registerGameComponents(registry);
+    registry.setDumpSection("game", [](platform::Engine&, nlohmann::json& out) { game::dumpGameState(out); });
+    registry.setDumpSection("ads", [](platform::Engine& engine, nlohmann::json& out) {
         if (auto* ads = engine.trySystem<platform::AdvertServices>()) {
             nlohmann::json dump;
             ads->writeDump(dump);
@@ -36,7 +33,7 @@ void startGame(platform::Engine& engine, const Startup& startup) {
     if (!startup.artIndex.empty()) engine.system<platform::SpriteCollection>().loadIndex(startup.artIndex);
     if (!startup.sounds.empty()) engine.system<platform::Audio>().loadClips(startup.sounds);
     if (auto* ads = engine.trySystem<platform::AdvertServices>()) ads->useSimulated(startup.ads);
-    engine.setSceneSource(std::make_unique<platform::SceneFiles>(engine, startup.assets));
+    engine.setSceneSource(std::make_unique<platform::SceneFiles>(engine, engine.registry(), startup.assets));
     engine.loadSceneNow(startup.scene);
 }
 

@@ -197,7 +197,6 @@ TEST(OpenAlLoad, AFileThatCannotBeReadIsListedAndPlaysNothing) {
 }
 
 TEST_F(OpenAlFixture, TheEnginesSoundSourcesReachIt) {
-    platform::registerPlatformComponents();
     platform::Engine engine;
     engine.system<platform::Audio>().setDevice(std::make_unique<OpenAlDevice>());
     engine.system<platform::Audio>().loadClips(CUPCAKE_SOUNDS_DIR);

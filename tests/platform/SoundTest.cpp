@@ -56,7 +56,6 @@ struct SoundFixture : ::testing::Test {
     SoundSource* tick = nullptr;
 
     void SetUp() override {
-        registerPlatformComponents();
         engine.system<Audio>().clips().set("tick", 0.5, true); // 30 frames
         engine.system<Audio>().clips().set("music", 96, true);
         engine.system<Audio>().setDevice(std::make_unique<RecordingDevice>(&device));
@@ -319,19 +318,20 @@ TEST_F(SoundFolder, WritingGoesThroughATemporaryFile) {
 
 TEST(SoundFields, VolumeMustBeFromZeroToOne) {
     struct NoReferences : ReferenceResolver {
+        using ReferenceResolver::ReferenceResolver;
         ObjectRef resolve(const std::string&) const override { return {}; }
-    } refs;
-    registerPlatformComponents();
+    };
     Engine engine;
+    NoReferences refs(engine.registry());
     auto& s = engine.create("Dip")->add<SoundSource>();
-    auto read = Registry::instance().find("SoundSource")->fields.at("volume");
+    auto read = engine.registry().find("SoundSource")->fields.at("volume");
     read(s, 0.25, refs);
     EXPECT_EQ(s.volume(), 0.25f);
     EXPECT_THROW(read(s, 1.5, refs), ContentError);
     EXPECT_THROW(read(s, "loud", refs), ContentError);
     EXPECT_EQ(s.volume(), 0.25f);
 
-    auto channel = Registry::instance().find("SoundSource")->fields.at("channel");
+    auto channel = engine.registry().find("SoundSource")->fields.at("channel");
     channel(s, "music", refs);
     EXPECT_EQ(s.channel, SoundChannel::Music);
     try {

@@ -7,12 +7,12 @@
 // Exit status 0 when every check held, 1 on a broken rule or an unexplained error line, 2 on bad
 // arguments.
 #include "backend/headless/HeadlessRunner.h"
-#include "core/GameComponents.h"
 #include "core/GameManager.h"
-#include "platform/services/Ads.h"
+#include "game/GameComponents.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Registry.h"
 #include "platform/media/Sound.h"
+#include "platform/services/Ads.h"
 #include "soak/Invariants.h"
 #include "soak/RandomPlayer.h"
 
@@ -153,8 +153,6 @@ class CheckedPlayer : public platform::InputSource {
 
 int main(int argc, char** argv) {
     Options o = parse(argc, argv);
-    platform::registerPlatformComponents();
-    game::registerGameComponents();
 
     auto wallStart = std::chrono::steady_clock::now();
     std::mt19937_64 dice(o.seed ^ 0x5eedULL);
@@ -181,6 +179,7 @@ int main(int argc, char** argv) {
         ++runs;
         game::GameManager::discardForTests(); // a new run is a new program: a fresh record
         platform::Engine engine;
+        game::registerGameComponents(engine.registry());
         if (logFile) engine.log().setSink(logFile, false);
         std::string settings = o.assets + "/settings.json";
         if (std::filesystem::exists(settings)) engine.app().loadSettings(settings);
