@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -116,13 +117,28 @@ void kick(Track& track, double start, double amp) {
     droplet(track, start, 130, 52, 0.025, 0.1, amp, 0.3);
 }
 
+namespace {
+// Noise through a band and two low-passes above it, so a drum's hiss stops well short of the top of
+// the range: no broadband spray at its onsets.
+void drumNoise(Track& track, double start, double bandHz, double topHz, double amp, double decay, double seconds,
+               Noise& noise) {
+    Filter band(Kind::BandPass, bandHz, 0.9), top1(Kind::LowPass, topHz, 0.7), top2(Kind::LowPass, topHz, 0.7);
+    int64_t from = samplesOf(start), length = samplesOf(seconds);
+    for (int64_t i = 0; i < length; ++i) {
+        double t = double(i) / kRate;
+        double v = top2.run(top1.run(band.run(noise.next())));
+        track.add(from + i, amp * v * rise(t, 0.004) * std::exp(-t / decay) * tail(i, length));
+    }
+}
+} // namespace
+
 void snare(Track& track, double start, double amp, Noise& noise) {
-    burst(track, start, Filter(Kind::BandPass, 1800, 0.7), noise, amp, 0.002, 0.05, 0.18);
+    drumNoise(track, start, 1800, 4500, amp * 1.5, 0.05, 0.18, noise);
     droplet(track, start, 240, 180, 0.02, 0.04, amp * 0.4, 0.12);
 }
 
 void shaker(Track& track, double start, double amp, Noise& noise) {
-    burst(track, start, Filter(Kind::BandPass, 6000, 0.9), noise, amp, 0.004, 0.02, 0.07);
+    drumNoise(track, start, 5000, 7000, amp * 1.5, 0.02, 0.07, noise);
 }
 
 void playNotes(Track& track, Voice voice, const std::vector<Note>& notes, double beatSeconds, double start,
