@@ -32,6 +32,13 @@ constexpr const char* kArtIndex = CUPCAKE_ART_INDEX;
 constexpr const char* kArtIndex = "";
 #endif
 
+// The sound build's folder of clips (cmake/sounds.cmake); without one every sound is an error.
+#ifdef CUPCAKE_SOUNDS_DIR
+constexpr const char* kSoundsDir = CUPCAKE_SOUNDS_DIR;
+#else
+constexpr const char* kSoundsDir = "";
+#endif
+
 struct Options {
     bool headless = false;
     bool autoplay = false;
@@ -156,7 +163,11 @@ int run(const Options& o) {
         if (!f) throw Stop{"--log: cannot write \"" + o.log + "\""};
         engine.log().setSink(f, true);
     }
-    app::startGame(engine, {.assets = o.assets, .artIndex = kArtIndex, .ads = o.ads, .scene = o.scene});
+    app::startGame(engine, {.assets = o.assets,
+                            .artIndex = kArtIndex,
+                            .sounds = kSoundsDir,
+                            .ads = o.ads,
+                            .scene = o.scene});
 
     std::string failure;
     try {

@@ -37,7 +37,7 @@ TEST_P(PressSound, PressAndReleaseInPlacePlaysItOnceAndLeavesTheObject) {
         EXPECT_EQ(sound(s).isPlaying(), c.sound && std::string(s) == c.sound)
             << c.object << " pressed: " << s;
     release();
-    EXPECT_EQ(played("click"), c.sound ? 1 : 0);
+    EXPECT_EQ(pressPlays(), c.sound ? 1 : 0);
     expectNear(position(c.object), start, c.object, 1e-5f);
     EXPECT_EQ(errors(), 0);
 }
@@ -141,16 +141,16 @@ TEST_F(KitchenFixture, APourIsTakenInTheFirstFrameInsideAndNeverAgain) {
     runUntil(t + 1);
     expectNear(position("Milk"), {1.1f, 0.15f, 0}, "pouring position");
     EXPECT_FLOAT_EQ(wrapped(angles("Milk").z), 60);
-    EXPECT_EQ(played("pour"), 1) << "one pour, one action";
+    EXPECT_EQ(playedBy("M"), 1) << "one pour, one action";
     runUntil(t + 2);
     expectNear(position("Milk"), {1.51f, 0.61f, 0}, "carried on");
     runUntil(t + 6);
-    EXPECT_EQ(played("pour"), 1);
+    EXPECT_EQ(playedBy("M"), 1);
     // A dropped carton no longer answers presses.
-    long clicks = played("click");
+    long clicks = pressPlays();
     grab("Milk");
     release();
-    EXPECT_EQ(played("click"), clicks);
+    EXPECT_EQ(pressPlays(), clicks);
 }
 
 TEST_F(KitchenFixture, AnIngredientPassedThroughTheBowlIsTakenThere) {
@@ -245,7 +245,7 @@ TEST_F(BatterFixture, AnObjectNoRuleKnowsOnlyFollowsAndRaisesItsMoveEvent) {
     EXPECT_TRUE(draggable("Cup"));
     release();
     expectNear(position("Cup"), {5, -1, 0}, "springs back", 1e-5f);
-    EXPECT_EQ(played("click"), 0);
+    EXPECT_EQ(pressPlays(), 0);
 }
 
 // ---------------------------------------------------------------- the tray
@@ -265,7 +265,7 @@ TEST_F(OvenDrop, TheTrayIsTakenInTheOvenAndTheDoorClosesWhenItLands) {
     release();
     double t = *taken;
     EXPECT_FALSE(find("hand")) << "the hint goes";
-    EXPECT_EQ(played("pop"), 1) << "Dip";
+    EXPECT_EQ(playedBy("Dip"), 1) << "Dip";
     runUntil(t + 0.5);
     EXPECT_GT(position("Mould").y, 0.72f) << "jumping";
     runUntil(t + 1 - kFrame);

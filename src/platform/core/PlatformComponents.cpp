@@ -44,6 +44,8 @@ void registerPlatformComponents(Registry& r) {
     r.add<KeyframeAnimator>("KeyframeAnimator").custom("clip", &KeyframeAnimator::readClip);
     r.add<SoundSource>("SoundSource")
         .field("clip", &SoundSource::clip)
+        .field("variants", &SoundSource::variants)
+        .custom("channel", &SoundSource::readChannel)
         .custom("volume", &SoundSource::readVolume)
         .field("loop", &SoundSource::loop)
         .field("playOnAwake", &SoundSource::playOnAwake)
