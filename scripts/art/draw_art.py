@@ -1330,8 +1330,38 @@ DEFS = {
 }
 
 
+# Scenery that must reach the screen's edges on every shape, from 4:3 to 21:9: drawn at its 16:9 size,
+# then its edges reflected outwards by this many frame units a side (x, y), so wider screens see more
+# wall and floor and taller ones more wall above and counter below. The scene files size these
+# sprites to match (every frame unit keeps its world size).
+EXTEND = {
+    "Title-Background": (125, 155), "Kitchen-Bg": (120, 180), "Kitchen-Fridge": (0, 170),
+    "Kitchen-Pantry": (0, 170), "Moulds-Background": (125, 155), "Oven-Bg": (120, 180),
+    "Choice-Background": (125, 155), "Frosting-Background": (125, 155), "Bg-Decoration": (105, 122),
+}
+
+
+def mirrored(body, w, h, mx, my):
+    """The drawing of w x h, clipped to its frame, with reflections of it on all eight sides, placed
+    mx, my in from the corner of the bigger frame; each reflection meets the drawing edge to edge."""
+    tile = ('<clipPath id="frame-clip"><rect width="%s" height="%s"/></clipPath>'
+            '<g id="frame-tile" clip-path="url(#frame-clip)">%s</g>' % (f(w), f(h), body))
+    uses = []
+    for cy in (-1, 0, 1):
+        for cx in (-1, 0, 1):
+            tx, sx = {-1: (0, -1), 0: (0, 1), 1: (2 * w, -1)}[cx]
+            ty, sy = {-1: (0, -1), 0: (0, 1), 1: (2 * h, -1)}[cy]
+            uses.append('<use href="#frame-tile" xlink:href="#frame-tile" transform="translate(%s %s) scale(%d %d)"/>'
+                        % (f(mx + tx), f(my + ty), sx, sy))
+    return tile, "".join(uses)
+
+
 def render(name):
     w, h, ppu, fn = FRAMES[name]
+    if name in EXTEND:
+        mx, my = EXTEND[name]
+        tile, body = mirrored(fn(), w, h, mx, my)
+        return svg(w + 2 * mx, h + 2 * my, body, ppu, DEFS.get(name, "") + tile)
     return svg(w, h, fn(), ppu, DEFS.get(name, ""))
 
 
