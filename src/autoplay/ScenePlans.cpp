@@ -63,8 +63,11 @@ Play dragInto(Autoplay& p, Drop drop, double seconds = 0.5) {
         auto ready = [&p, &drop] { return canPickUp(p, drop.name); };
         co_await p.waitFor(quoted(drop.name) + " to be there to pick up", ready);
         co_await p.waitPressable(drop.name);
-        co_await p.press(p.pressPointOf(*p.object(drop.name)));
-        co_await p.dragTo(drop.target, seconds);
+        // Held where the finger lands on it, so that the object itself ends on the target.
+        const Object& held = *p.object(drop.name);
+        const Vec3 grip = p.pressPointOf(held) - held.transform().position();
+        co_await p.press(held.transform().position() + grip);
+        co_await p.dragTo(drop.target + grip, seconds);
         co_await p.release();
         for (int i = 0; i < 30 && enabled(p.object(drop.name), "Drag"); ++i)
             co_await nextFrame();
