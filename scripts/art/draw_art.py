@@ -1341,18 +1341,34 @@ EXTEND = {
 }
 
 
-def mirrored(body, w, h, mx, my):
+# Scenery whose foot holds things that would look wrong reflected (balloons on sticks): its bottom
+# edge is drawn out downwards instead, a plain continuation of the ground.
+DRAWN_OUT_FOOT = {"Title-Background"}
+
+
+def mirrored(body, w, h, mx, my, drawn_out_foot=False):
     """The drawing of w x h, clipped to its frame, with reflections of it on all eight sides, placed
-    mx, my in from the corner of the bigger frame; each reflection meets the drawing edge to edge."""
+    mx, my in from the corner of the bigger frame; each reflection meets the drawing edge to edge.
+    drawn_out_foot: below the drawing, its last rows stretched down instead of reflected."""
     tile = ('<clipPath id="frame-clip"><rect width="%s" height="%s"/></clipPath>'
             '<g id="frame-tile" clip-path="url(#frame-clip)">%s</g>' % (f(w), f(h), body))
     uses = []
-    for cy in (-1, 0, 1):
+    for cy in (-1, 0, 1) if not drawn_out_foot else (-1, 0):
         for cx in (-1, 0, 1):
             tx, sx = {-1: (0, -1), 0: (0, 1), 1: (2 * w, -1)}[cx]
             ty, sy = {-1: (0, -1), 0: (0, 1), 1: (2 * h, -1)}[cy]
             uses.append('<use href="#frame-tile" xlink:href="#frame-tile" transform="translate(%s %s) scale(%d %d)"/>'
                         % (f(mx + tx), f(my + ty), sx, sy))
+    if drawn_out_foot:
+        # a few rows from just above the edge drawn out over the edge (it carries outlines) to the foot
+        top, strip = h - 40, 4
+        tile += ('<clipPath id="foot-clip"><rect y="%s" width="%s" height="%s"/></clipPath>'
+                 '<g id="foot-tile" clip-path="url(#foot-clip)"><use href="#frame-tile" xlink:href="#frame-tile"/></g>'
+                 % (f(top), f(w), f(strip)))
+        for cx in (-1, 0, 1):
+            tx, sx = {-1: (0, -1), 0: (0, 1), 1: (2 * w, -1)}[cx]
+            uses.append('<use href="#foot-tile" xlink:href="#foot-tile" transform="translate(%s %s) scale(%d %s) '
+                        'translate(0 %s)"/>' % (f(mx + tx), f(my + h - 8), sx, f((8 + my) / strip), f(-top)))
     return tile, "".join(uses)
 
 
@@ -1360,7 +1376,7 @@ def render(name):
     w, h, ppu, fn = FRAMES[name]
     if name in EXTEND:
         mx, my = EXTEND[name]
-        tile, body = mirrored(fn(), w, h, mx, my)
+        tile, body = mirrored(fn(), w, h, mx, my, name in DRAWN_OUT_FOOT)
         return svg(w + 2 * mx, h + 2 * my, body, ppu, DEFS.get(name, "") + tile)
     return svg(w, h, fn(), ppu, DEFS.get(name, ""))
 
