@@ -182,7 +182,7 @@ int run(const Options& o) {
         if (script) input = &*script;
         if (autoplay) input = &*autoplay;
         runFrames(engine, o, input, screenshot);
-    } catch (const game::TargetUnreachable& e) {
+    } catch (const platform::TargetUnreachable& e) {
         // The layout failed the player: said in one line, the run's dump still written.
         std::fprintf(stderr, "cupcake: %s\n", e.what());
         status = 1;

@@ -13,11 +13,7 @@
 
 namespace game {
 
-// A target the player needs lies off screen or under something else: a fault of the layout, not of
-// the game's answer (the run ends with exit status 1).
-struct TargetUnreachable : platform::ContentError {
-    using platform::ContentError::ContentError;
-};
+using platform::TargetUnreachable;
 
 class Autoplay : public platform::InputSource {
   public:
@@ -29,7 +25,8 @@ class Autoplay : public platform::InputSource {
     explicit Autoplay(Settings settings);
 
     // Plays one frame. Ends (false) a few frames after the last bite of the decoration scene; throws
-    // ContentError "autoplay: scene N: ..." when the game does not do what the player waits for.
+    // ContentError "autoplay: scene N: ..." when the game does not do what the player waits for, and
+    // TargetUnreachable when what it must press lies off screen or under something else.
     bool nextFrame(platform::Engine& engine, platform::Input& input) override;
 
     // Scene numbers in the order the player found them loaded.
