@@ -102,7 +102,10 @@ Vec3 Autoplay::worldPointOf(const platform::Object& o) const {
 }
 
 bool Autoplay::reachable(const platform::Object& o) const {
-    return platform::visiblePress(o).has_value();
+    // Asked every frame of a wait: the middle first, the whole area only when that is covered.
+    auto area = platform::pressArea(o);
+    if (!area) return false;
+    return engine_->hitTest(area->centerX(), area->centerY()) == &o || platform::visiblePress(o).has_value();
 }
 
 Vec3 Autoplay::pressPointOf(const platform::Object& o) const {

@@ -1,7 +1,9 @@
 // The built-in player of --autoplay: an input source that plays the whole game from the title to
 // the eaten cupcake with pointer presses, drags and releases only, on positions it finds through
-// the engine. It waits for what it needs to appear rather than counting frames, and stops the run
-// with a message naming the scene and the step when something it waits for never comes.
+// the engine. It presses where a child would, in the middle of the part of a target's hit area that
+// is on screen and uncovered. It waits for what it needs to appear rather than counting frames, and
+// stops the run with a message naming the scene and the step when something it waits for never
+// comes, or naming the target when that lies off screen or covered.
 #pragma once
 
 #include "autoplay/Play.h"
