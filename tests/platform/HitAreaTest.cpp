@@ -52,7 +52,6 @@ struct HitFixture : testing::Test {
     Object* canvasObject = nullptr;
 
     void SetUp() override {
-        registerPlatformComponents();
         canvasObject = engine.create("Canvas").get();
         canvasObject->add<Canvas>();
         engine.tick({});

@@ -25,8 +25,7 @@
 
 namespace platform {
 
-void registerPlatformComponents() {
-    Registry& r = Registry::instance();
+void registerPlatformComponents(Registry& r) {
     r.add<Collider>("BoxCollider")
         .field("center", &Collider::center)
         .field("size", &Collider::size)
@@ -73,11 +72,11 @@ void registerPlatformComponents() {
         .field("order", &Canvas::order);
 
     // What the run's dump shows of these components besides type and enabled flag.
-    addDumpExtension("Sprite", [](const Component& c, nlohmann::json& entry) {
+    r.setDumpExtension("Sprite", [](const Component& c, nlohmann::json& entry) {
         auto& s = static_cast<const Sprite&>(c);
         entry["sprite"] = {{"frame", s.frame()}, {"order", s.order}};
     });
-    addDumpExtension("SoundSource", [](const Component& c, nlohmann::json& entry) {
+    r.setDumpExtension("SoundSource", [](const Component& c, nlohmann::json& entry) {
         auto& s = static_cast<const SoundSource&>(c);
         entry["sound"] = {{"playing", s.isPlaying()}, {"volume", s.volume()}};
     });
@@ -87,11 +86,11 @@ void registerPlatformComponents() {
         if (auto r = pressArea(c.object()))
             entry["hit"] = {{"x", px(r->x)}, {"y", px(r->y)}, {"w", px(r->w)}, {"h", px(r->h)}};
     };
-    addDumpExtension("Button", [hit](const Component& c, nlohmann::json& entry) {
+    r.setDumpExtension("Button", [hit](const Component& c, nlohmann::json& entry) {
         entry["button"] = {{"enabled", c.enabled()}};
         hit(c, entry);
     });
-    addDumpExtension("BoxCollider", hit);
+    r.setDumpExtension("BoxCollider", hit);
 }
 
 void installPlatformSystems(Engine& engine) {
