@@ -19,18 +19,20 @@ import sys
 SCENES = [(0, "title", 1), (1, "kitchen", 2), (2, "moulds", 3), (3, "oven", 4), (4, "choice", 5),
           (5, "frosting", 6), (6, "decoration", 0)]
 
-# Controls shown together with the pressed one, checked in the same dump.
+# Controls shown together with the pressed one, checked in the same dump: (script, pressed) -> names.
+CHOICE = ["CupcakeButton%d" % i for i in range(4)] + ["%sButton%d" % (k, i) for k in ("Top", "Char", "Pattern")
+                                                      for i in range(3)]
 CONTROLS = {
-    "Play": ["Privacy"],
-    "CupcakeButton2": ["CupcakeButton%d" % i for i in range(4)] + ["TopButton%d" % i for i in range(3)]
-    + ["CharButton%d" % i for i in range(3)] + ["PatternButton%d" % i for i in range(3)],
-    "Cream2": ["Cream%d" % i for i in range(1, 5)],
-    "HornBtn": ["CreamBtn", "EyeBtn", "EarBtn"],
-    "HornChoice-1": ["HornChoice-%d" % i for i in range(4)],
-    "CreamChoice-2": ["CreamChoice-%d" % i for i in range(4)],
-    "EyeChoice-3": ["EyeChoice-%d" % i for i in range(4)],
-    "EarChoice-0": ["EarChoice-%d" % i for i in range(4)],
-    "EatAgain": ["Home", "Reply", "Rate"],
+    ("title", "Play"): ["Privacy"],
+    ("choice", "CupcakeButton2"): CHOICE,
+    ("frosting", "Cream2"): ["Cream%d" % i for i in range(1, 5)],
+    ("frosting", "Button"): ["Reply"],
+    ("decoration", "HornBtn"): ["CreamBtn", "EyeBtn", "EarBtn"],
+    ("decoration", "HornChoice-1"): ["HornChoice-%d" % i for i in range(4)],
+    ("decoration", "CreamChoice-2"): ["CreamChoice-%d" % i for i in range(4)],
+    ("decoration", "EyeChoice-3"): ["EyeChoice-%d" % i for i in range(4)],
+    ("decoration", "EarChoice-0"): ["EarChoice-%d" % i for i in range(4)],
+    ("decoration", "EatAgain"): ["Home", "Reply", "Rate"],
 }
 # Pressed, but only to begin a drag of the piping bag, which follows the finger anywhere: their
 # colliders are the bag's triggers, so they keep their size and need only be on screen.
@@ -79,6 +81,8 @@ def main(argv):
     split = argv.index("--")
     opts = dict(zip(argv[:split:2], argv[1:split:2]))
     binary = argv[split + 1:]
+    if os.sep in binary[0]:
+        binary[0] = os.path.abspath(binary[0])  # the runs start in the output folder
     size, scripts, out = opts["--size"], opts["--scripts"], os.path.abspath(opts["--out"])
     os.makedirs(out, exist_ok=True)
     problems = []
@@ -93,7 +97,7 @@ def main(argv):
                 if os.path.exists(path):
                     os.remove(path)
                 played.append("dump " + path)
-                dumps.append((path, f"{size} {name}.script line {number}", target))
+                dumps.append((path, f"{size} {name}.script line {number}", name, target))
             played.append(line)
         script = os.path.join(out, f"{size}-{name}.script")
         with open(script, "w") as f:
@@ -107,9 +111,9 @@ def main(argv):
             continue
         if json.load(open(final))["scene"] != following:
             problems.append(f"{size} {name}: the script did not lead to scene {following}")
-        for path, where, target in dumps:
+        for path, where, script_name, target in dumps:
             dump = json.load(open(path))
-            for control in [target] + CONTROLS.get(target, []):
+            for control in [target] + CONTROLS.get((script_name, target), []):
                 problem = check(dump, where, control, control not in REACH_ONLY)
                 if problem:
                     problems.append(problem)
