@@ -17,8 +17,11 @@
 #include "platform/services/Ads.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/HitArea.h"
 
 #include <nlohmann/json.hpp>
+
+#include <cmath>
 
 namespace platform {
 
@@ -79,9 +82,17 @@ void registerPlatformComponents(Registry& r) {
         auto& s = static_cast<const SoundSource&>(c);
         entry["sound"] = {{"playing", s.isPlaying()}, {"volume", s.volume()}};
     });
-    r.setDumpExtension("Button", [](const Component& c, nlohmann::json& entry) {
+    // Where a press reaches the object, for a collider or a button alike (the same rectangle).
+    auto hit = [](const Component& c, nlohmann::json& entry) {
+        auto px = [](float v) { return std::round(double(v) * 100) / 100; }; // hundredths of a pixel
+        if (auto r = pressArea(c.object()))
+            entry["hit"] = {{"x", px(r->x)}, {"y", px(r->y)}, {"w", px(r->w)}, {"h", px(r->h)}};
+    };
+    r.setDumpExtension("Button", [hit](const Component& c, nlohmann::json& entry) {
         entry["button"] = {{"enabled", c.enabled()}};
+        hit(c, entry);
     });
+    r.setDumpExtension("BoxCollider", hit);
 }
 
 void installPlatformSystems(Engine& engine) {
