@@ -157,7 +157,7 @@ TEST_F(GoldenFixture, SpritesTurnedTintedTexturedAndParticles) {
     expectMatches("sprites", 256, 144);
 }
 
-TEST_F(GoldenFixture, WideAndNarrowScreensKeepTheHeightAndTheOverlayAnchored) {
+TEST_F(GoldenFixture, WideScreensSeeMoreNarrowOnesFitTheSafeWidthOverlayAnchored) {
     sprite("Cake", {0, 0, 0}, {4, 4, 0});
     sprite("FarRight", {7, 0, 0}, {2, 2, 0});
     Object& canvasObject = *engine.create("Canvas");

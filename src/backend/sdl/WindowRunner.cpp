@@ -96,8 +96,7 @@ uint64_t runWindow(platform::Engine& engine, const WindowRun& run, platform::Scr
     platform::Engine::Scope scope(engine);
     WindowOptions options;
     options.fullscreen = run.fullscreen;
-    options.width = engine.camera().screenWidth();
-    options.height = engine.camera().screenHeight();
+    options.width = run.width, options.height = run.height;
     GlWindow window(options);
     WindowScreen screen(window);
     bool interactive = run.input == nullptr;

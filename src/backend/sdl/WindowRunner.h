@@ -1,4 +1,4 @@
-// The desktop backend: a resizable SDL window (the camera's screen size, or the whole screen), the
+// The desktop backend: a resizable SDL window (the run's first size, or the whole screen), the
 // player's mouse and touch and 60 frames a second around the frame driver. Also the offscreen
 // screen of headless runs' screenshots. A backend: it knows the platform, never the game.
 #pragma once
@@ -21,7 +21,8 @@ struct WindowRun {
     platform::InputSource* input = nullptr;
     std::optional<uint64_t> maxFrames{}; // stop after this many frames
     bool fullscreen = false;
-    std::string shotAtExit{}; // PNG written after the last frame; empty: none
+    std::string shotAtExit{};       // PNG written after the last frame; empty: none
+    int width = 1280, height = 720; // the window's first size in pixels
 };
 
 // Opens the window and runs frames until the window is closed, the input source ends, maxFrames

@@ -99,6 +99,9 @@ struct WebLoop {
                 end(0, "");
                 return false;
             }
+        } catch (const platform::TargetUnreachable& e) {
+            end(1, e.what());
+            return false;
         } catch (const platform::ContentError& e) {
             end(2, e.what());
             return false;

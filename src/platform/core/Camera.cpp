@@ -18,6 +18,10 @@ void Camera::setPlayArea(ScreenRect a) {
                                          : ScreenRect{0, 0, float(width_), float(height_)};
 }
 
+float Camera::halfHeight() const {
+    return std::max(size, size * safeAspect / aspect());
+}
+
 Vec3 Camera::screenToWorld(Vec3 s) const {
     float u = unitsPerPixel();
     return {position.x + (s.x - play_.centreX()) * u, position.y + (s.y - play_.centreY()) * u,

@@ -1,5 +1,7 @@
-// The main camera: orthographic, looking along +z. It keeps its vertical size; a wider screen sees
-// more on the sides. The view fills the play area: the screen less what a banner keeps.
+// The main camera: orthographic, looking along +z. It always shows its safe area, size high and
+// size * safeAspect wide about its position: a play area wider than that sees more on the sides, a
+// narrower one fits the safe area's width and sees more above and below. The view fills the play
+// area: the screen less what a banner keeps.
 #pragma once
 
 #include "platform/core/Math.h"
@@ -14,8 +16,10 @@ struct Ray {
 
 class Camera {
   public:
-    // Half of the visible height in world units, and the camera's world position.
+    // Half of the safe area's height in world units, its width over its height, and the camera's
+    // world position.
     float size = 5;
+    float safeAspect = 16.0f / 9.0f;
     Vec3 position{0, 0, -10};
     float nearPlane = 0.3f;
 
@@ -27,8 +31,12 @@ class Camera {
     // the screen; an empty or wholly outside area means the whole screen.
     void setPlayArea(ScreenRect area);
     const ScreenRect& playArea() const { return play_; }
+    // Of the play area.
     float aspect() const { return play_.w / play_.h; }
-    float unitsPerPixel() const { return 2 * size / play_.h; }
+    // Half of the visible height in world units: size, or more on a play area narrower than the
+    // safe area.
+    float halfHeight() const;
+    float unitsPerPixel() const { return 2 * halfHeight() / play_.h; }
 
     // World point of a screen point (pixels, origin bottom-left); z of the screen point is the depth
     // in front of the camera.

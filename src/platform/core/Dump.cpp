@@ -72,22 +72,24 @@ nlohmann::json makeDump(Engine& engine) {
     const ParentalGate& gate = app.gate();
     nlohmann::json overlays = section(engine, "overlays");
     if (!overlays.is_array()) overlays = nlohmann::json::array();
-    return {{"scene", engine.sceneIndex()},
-            {"time", engine.time()},
-            {"frame", engine.frame()},
-            {"game", section(engine, "game")},
-            {"objects", std::move(objects)},
-            {"ads", section(engine, "ads")},
-            {"overlays", std::move(overlays)},
-            {"app",
-             {{"quit", app.quitRequested()},
-              {"opened", app.openedLinks()},
-              {"launched", app.launchedLinks()},
-              {"cursorVisible", app.cursorVisible()},
-              {"gate",
-               {{"open", gate.isOpen()},
-                {"answer", gate.isOpen() ? gate.question().answerDigits() : ""},
-                {"lockedFor", gate.lockedFor()}}}}}};
+    return {
+        {"scene", engine.sceneIndex()},
+        {"time", engine.time()},
+        {"frame", engine.frame()},
+        {"screen", {{"width", engine.camera().screenWidth()}, {"height", engine.camera().screenHeight()}}},
+        {"game", section(engine, "game")},
+        {"objects", std::move(objects)},
+        {"ads", section(engine, "ads")},
+        {"overlays", std::move(overlays)},
+        {"app",
+         {{"quit", app.quitRequested()},
+          {"opened", app.openedLinks()},
+          {"launched", app.launchedLinks()},
+          {"cursorVisible", app.cursorVisible()},
+          {"gate",
+           {{"open", gate.isOpen()},
+            {"answer", gate.isOpen() ? gate.question().answerDigits() : ""},
+            {"lockedFor", gate.lockedFor()}}}}}};
 }
 
 void writeDump(Engine& engine, const std::string& path) {

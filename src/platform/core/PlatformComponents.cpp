@@ -17,9 +17,12 @@
 #include "platform/services/Ads.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/HitArea.h"
 #include "platform/ui/OverlayTargets.h"
 
 #include <nlohmann/json.hpp>
+
+#include <cmath>
 
 namespace platform {
 
@@ -45,6 +48,8 @@ void registerPlatformComponents(Registry& r) {
     r.add<KeyframeAnimator>("KeyframeAnimator").custom("clip", &KeyframeAnimator::readClip);
     r.add<SoundSource>("SoundSource")
         .field("clip", &SoundSource::clip)
+        .field("variants", &SoundSource::variants)
+        .custom("channel", &SoundSource::readChannel)
         .custom("volume", &SoundSource::readVolume)
         .field("loop", &SoundSource::loop)
         .field("playOnAwake", &SoundSource::playOnAwake)
@@ -78,9 +83,17 @@ void registerPlatformComponents(Registry& r) {
         auto& s = static_cast<const SoundSource&>(c);
         entry["sound"] = {{"playing", s.isPlaying()}, {"volume", s.volume()}};
     });
-    r.setDumpExtension("Button", [](const Component& c, nlohmann::json& entry) {
+    // Where a press reaches the object, for a collider or a button alike (the same rectangle).
+    auto hit = [](const Component& c, nlohmann::json& entry) {
+        auto px = [](float v) { return std::round(double(v) * 100) / 100; }; // hundredths of a pixel
+        if (auto r = pressArea(c.object()))
+            entry["hit"] = {{"x", px(r->x)}, {"y", px(r->y)}, {"w", px(r->w)}, {"h", px(r->h)}};
+    };
+    r.setDumpExtension("Button", [hit](const Component& c, nlohmann::json& entry) {
         entry["button"] = {{"enabled", c.enabled()}};
+        hit(c, entry);
     });
+    r.setDumpExtension("BoxCollider", hit);
     // What the platform draws over the game, as the frame driver's overlays listed it last.
     r.setDumpSection("overlays", [](Engine& engine, nlohmann::json& out) {
         out = nlohmann::json::array();

@@ -3,6 +3,7 @@
 // Runners include this, never the script parser.
 #pragma once
 
+#include "platform/core/Errors.h"
 #include "platform/core/Input.h"
 
 #include <functional>
@@ -12,12 +13,19 @@ namespace platform {
 
 class Engine;
 
+// Thrown by an input source when a target it must press lies off screen or under something else: a
+// fault of the layout, and the run stops with exit status 1 and this one-line message.
+struct TargetUnreachable : ContentError {
+    using ContentError::ContentError;
+};
+
 // A source of input for a run, asked once before every frame.
 class InputSource {
   public:
     virtual ~InputSource() = default;
     // Fills the input of the next frame; false when the source has ended and no frame is to run.
-    // Throws ContentError when the run must stop with a message (exit status 2).
+    // Throws ContentError when the run must stop with a message (exit status 2), TargetUnreachable
+    // (status 1) when it cannot reach what it must press.
     virtual bool nextFrame(Engine& engine, Input& input) = 0;
 };
 
