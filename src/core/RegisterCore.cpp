@@ -4,6 +4,7 @@
 #include "ads/GamePlay.h"
 #include "core/Dont.h"
 #include "platform/core/Registry.h"
+#include "scenes/GrownUps.h"
 #include "scenes/Script0.h"
 #include "scenes/Script4.h"
 
@@ -18,6 +19,12 @@ void registerCoreComponents() {
         .op("Soundss", &Script0::Soundss)
         .op("P", &Script0::P);
     r.add<Script4>("Script4").op("next", &Script4::next);
+    r.add<GrownUps>("GrownUps")
+        .op("Open", &GrownUps::Open)
+        .op("Close", &GrownUps::Close)
+        .op("Effects", &GrownUps::Effects)
+        .op("Music", &GrownUps::Music)
+        .op("Privacy", &GrownUps::Privacy);
     r.add<AdsHandler>("AdsHandler")
         .field("BannerID", &AdsHandler::BannerID)
         .field("IntestitialID", &AdsHandler::IntestitialID)

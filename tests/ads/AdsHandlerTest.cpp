@@ -51,8 +51,9 @@ TEST_F(Facade, ActivationSetsUpBothServicesInOrderAndKeepsItsObject) {
     frames(1);
     EXPECT_EQ(fake.calls,
               Strings({"addBannerHandler", "addInterstitialHandler", "addRewardedVideoHandler",
-                       "setChildDirected true", "setTesting true", "initialiseUnits banner-1 inter-1",
-                       "showBanner bottom 0", "isInterstitialReady", "loadInterstitial", "isSupported",
+                       "setChildDirected true", "setNonPersonalised true", "setTesting true",
+                       "initialiseUnits banner-1 inter-1", "showBanner bottom 0", "isInterstitialReady",
+                       "loadInterstitial", "setVideoAudience true true", "isSupported",
                        "initialise game-1 true"}));
     EXPECT_TRUE(o->keptAcrossLoads());
 }
@@ -81,7 +82,9 @@ TEST_F(Facade, InstanceWithoutAPlacedFacadeIsAPlainOne) {
     GamePlay& b = buttons();
     b.MyBanner();
     b.LoadVideoAds();
-    EXPECT_EQ(calls(), Strings({"showBanner bottom 0", "isSupported", "initialise  false"}));
+    EXPECT_EQ(calls(), Strings({"setChildDirected true", "setNonPersonalised true", "showBanner bottom 0",
+                                "setVideoAudience true true", "isSupported", "initialise  false"}))
+        << "even a plain facade's first request is marked for a child";
     EXPECT_EQ(fake.count("addBannerHandler"), 0) << "a plain facade is never set up";
 }
 

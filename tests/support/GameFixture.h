@@ -4,6 +4,7 @@
 // also the run scripts' texts and a closeness check of points.
 #pragma once
 
+#include "ads/AdsHandler.h"
 #include "app/Startup.h"
 #include "backend/headless/HeadlessRunner.h"
 #include "core/GameComponents.h"
@@ -77,6 +78,7 @@ class GameFixture : public ::testing::Test {
     GameFixture() {
         app::registerGame();
         game::GameManager::discardForTests();
+        game::AdsHandler::discardForTests();
         auto source = std::make_unique<StandInScenes>(engine, CUPCAKE_ASSETS_DIR);
         scenes_ = source.get();
         engine.setSceneSource(std::move(source));

@@ -2,6 +2,7 @@
 #include "platform/media/Sound.h"
 
 #include "platform/core/Registry.h"
+#include "platform/media/SoundMixer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,22 @@ const SoundClip* SoundClips::find(std::string_view name) const {
     return it == clips_.end() ? nullptr : &it->second;
 }
 
+Audio::Audio()
+    : device_(std::make_unique<NullAudioDevice>()), mixer_(std::make_unique<SoundMixer>(device_)) {}
+Audio::~Audio() = default;
+
+AudioDevice& Audio::output() {
+    return *mixer_;
+}
+
+void Audio::setGroupVolume(SoundGroup group, float volume) {
+    mixer_->setGroupVolume(group, volume);
+}
+
+float Audio::groupVolume(SoundGroup group) const {
+    return mixer_->groupVolume(group);
+}
+
 void Audio::setDevice(std::unique_ptr<AudioDevice> device) {
     device_ = device ? std::move(device) : std::make_unique<NullAudioDevice>();
 }
@@ -60,7 +77,7 @@ void SoundSource::play() {
     if (state_ == State::Paused) {
         state_ = State::Playing;
         startedAt_ = engine().time() - pausedAt_;
-        audio.device().play(id_, clip_, pausedAt_, looping_, volume_);
+        audio.output().play(id_, clip_, pausedAt_, looping_, volume_);
         return;
     }
     const SoundClip* found = audio.clips().find(clip);
@@ -75,25 +92,25 @@ void SoundSource::play() {
     looping_ = loop;
     state_ = State::Playing;
     startedAt_ = engine().time();
-    audio.device().play(id_, clip_, 0, looping_, volume_);
+    audio.output().play(id_, clip_, 0, looping_, volume_);
 }
 
 void SoundSource::pause() {
     if (!isPlaying()) return;
     pausedAt_ = position();
     state_ = State::Paused;
-    engine().system<Audio>().device().pause(id_);
+    engine().system<Audio>().output().pause(id_);
 }
 
 void SoundSource::stop() {
     if (state_ == State::Stopped) return;
     state_ = State::Stopped;
-    engine().system<Audio>().device().stop(id_);
+    engine().system<Audio>().output().stop(id_);
 }
 
 void SoundSource::setVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (id_) engine().system<Audio>().device().setVolume(id_, volume_);
+    if (id_) engine().system<Audio>().output().setVolume(id_, volume_);
 }
 
 void SoundSource::onActivate() {

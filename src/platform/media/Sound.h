@@ -15,6 +15,12 @@
 namespace platform {
 
 class ReferenceResolver;
+class SoundMixer;
+
+// What a clip is for: the player turns each group on or off on its own.
+enum class SoundGroup { Effects, Music };
+// Music for clips named "music..." or "tune...", effects for every other.
+SoundGroup soundGroupOf(std::string_view clip);
 
 struct SoundClip {
     double seconds = 1;    // length of one play
@@ -60,18 +66,25 @@ class NullAudioDevice final : public AudioDevice {
 // The engine's sound facility.
 class Audio : public System {
   public:
-    Audio() : device_(std::make_unique<NullAudioDevice>()) {}
+    Audio();
+    ~Audio() override;
     void advance(double) override {}
 
     SoundClips& clips() { return clips_; }
     // Replaces the device (nullptr: the null device).
     void setDevice(std::unique_ptr<AudioDevice> device);
     AudioDevice& device() { return *device_; }
+    // What sources play through: the device, with each group's volume applied.
+    AudioDevice& output();
+    // Clamped to 0..1 (1 at the start); playing sources of the group follow at once.
+    void setGroupVolume(SoundGroup group, float volume);
+    float groupVolume(SoundGroup group) const;
     int newSourceId() { return ++lastSource_; }
 
   private:
     SoundClips clips_;
     std::unique_ptr<AudioDevice> device_;
+    std::unique_ptr<SoundMixer> mixer_;
     int lastSource_ = 0;
 };
 
