@@ -20,6 +20,7 @@ using Strings = std::vector<std::string>;
 class SimulatedAdsTest : public ::testing::Test {
   protected:
     Engine engine;
+    Engine::Scope current{engine}; // the world is built and used between frames
     Strings seen;
 
     SimulatedAdverts& use(AdsMode mode) {
@@ -297,6 +298,7 @@ TEST(AdsMode, ParsesTheFourModeNamesOnly) {
 
 TEST(AdvertServices, EngineStartsWithSimulatedServicesInReadyModeAndTakesAFake) {
     Engine engine;
+    Engine::Scope current{engine}; // the world is built and used between frames
     ASSERT_NE(ads().simulated(), nullptr);
     ads().banner().loadInterstitial();
     for (int i = 0; i < 40; ++i)
@@ -317,6 +319,7 @@ TEST(AdvertServices, EngineStartsWithSimulatedServicesInReadyModeAndTakesAFake) 
 
 TEST(FakeAdverts, RecordsCallsAnswersFromFlagsAndFiresByHand) {
     Engine engine;
+    Engine::Scope current{engine}; // the world is built and used between frames
     FakeAdverts fake;
     Strings seen;
     auto record = [&](const std::string& name, const std::string& message) {
@@ -350,6 +353,7 @@ TEST(FakeAdverts, RecordsCallsAnswersFromFlagsAndFiresByHand) {
 
 TEST(FakeAdverts, ReportsVideoResultsInShowOrder) {
     Engine engine;
+    Engine::Scope current{engine}; // the world is built and used between frames
     FakeAdverts fake;
     std::vector<std::string> results;
     fake.show("rewardedVideo",
