@@ -14,21 +14,17 @@ namespace game {
 namespace {
 
 // The one way into the corner: the platform's parental gate.
-void throughGate(std::function<void()> onPassed) {
-    platform::Engine::current().app().requestGate(std::move(onPassed));
-}
-
-platform::ObjectRef findPath(std::string_view path) {
-    return platform::Engine::current().findPath(path);
+void throughGate(platform::Engine& engine, std::function<void()> onPassed) {
+    engine.app().requestGate(std::move(onPassed));
 }
 
 // The corner's objects are inactive while it is closed, so they are found by path.
-platform::ObjectRef part(std::string_view name) {
-    return findPath("Canvas/Corner/" + std::string(name));
+platform::ObjectRef part(platform::Engine& engine, std::string_view name) {
+    return engine.findPath("Canvas/Corner/" + std::string(name));
 }
 
-void showSwitch(std::string_view name, const char* what, bool on) {
-    if (platform::ObjectRef o = part(name))
+void showSwitch(platform::Engine& engine, std::string_view name, const char* what, bool on) {
+    if (platform::ObjectRef o = part(engine, name))
         o->get<platform::Sprite>().show(std::string("Corner-") + what + (on ? "-On" : "-Off"));
 }
 
@@ -40,26 +36,28 @@ void GrownUps::onActivate() {
 
 void GrownUps::refresh() {
     const platform::PlayerSettings& s = engine().app().playerSettings();
-    showSwitch("EffectsSwitch", "Effects", s.effects);
-    showSwitch("MusicSwitch", "Music", s.music);
-    if (platform::ObjectRef v = part("Version"))
+    showSwitch(engine(), "EffectsSwitch", "Effects", s.effects);
+    showSwitch(engine(), "MusicSwitch", "Music", s.music);
+    if (platform::ObjectRef v = part(engine(), "Version"))
         v->get<platform::Label>().text = std::string("version ") + kGameVersion;
 }
 
 void GrownUps::Open() {
     auto self = this->self<GrownUps>();
-    throughGate([self] {
+    // Passed outside the engine's frame (the gate is the platform's overlay): the engine is named.
+    throughGate(engine(), [self] {
         if (!self->isLive()) return; // the title was left meanwhile
-        if (platform::ObjectRef corner = findPath("Canvas/Corner")) {
-            self->refresh();
+        platform::Engine& engine = self->engine();
+        if (platform::ObjectRef corner = engine.findPath("Canvas/Corner")) {
             corner->setActive(true);
-            platform::debugLog("grown-ups: corner open");
+            self->refresh();
+            engine.log().write("grown-ups: corner open");
         }
     });
 }
 
 void GrownUps::Close() {
-    if (platform::ObjectRef corner = findPath("Canvas/Corner")) corner->setActive(false);
+    if (platform::ObjectRef corner = engine().findPath("Canvas/Corner")) corner->setActive(false);
 }
 
 void GrownUps::Effects() {
