@@ -269,8 +269,9 @@ void PlatformOverlays::draw(DrawList& list) const {
         list.rect(0, 0, w, h, {0.1f, 0.08f, 0.15f, 0.7f});
         list.rect(w * 0.2f, h * 0.12f, w * 0.6f, h * 0.76f, {0.98f, 0.96f, 1, 1}, 5 * unit);
         list.textCentred("FOR GROWN-UPS", w / 2, h * 0.8f, 5 * unit, ink);
-        list.textCentred("HOLD THE BUTTON FOR 3 SECONDS TO OPEN THE LINK", w / 2, h * 0.71f, 2.2f * unit,
-                         ink);
+        list.textCentred(pendingLink_.empty() ? "HOLD THE BUTTON FOR 3 SECONDS TO GO ON"
+                                              : "HOLD THE BUTTON FOR 3 SECONDS TO OPEN THE LINK",
+                         w / 2, h * 0.71f, 2.2f * unit, ink);
         Circle b = gateButton();
         float progress = float(std::min(1.0, gateHeld_ / kGateHoldSeconds));
         circle(list, b.x, b.y, b.radius,
