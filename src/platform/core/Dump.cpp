@@ -78,7 +78,8 @@ nlohmann::json makeDump(Engine& engine) {
              {{"quit", app.quitRequested()},
               {"opened", app.openedLinks()},
               {"cursorVisible", app.cursorVisible()},
-              {"settings", {{"effects", app.playerSettings().effects}, {"music", app.playerSettings().music}}}}}};
+              {"settings",
+               {{"effects", app.playerSettings().effects}, {"music", app.playerSettings().music}}}}}};
 }
 
 void writeDump(Engine& engine, const std::string& path) {
