@@ -3,8 +3,8 @@
 // first scene. The window, the sound device, the input and the log's destination are the caller's.
 #pragma once
 
-#include "platform/services/Ads.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Ads.h"
 
 #include <string>
 

@@ -8,9 +8,9 @@
 #include "backend/sdl/GlWindow.h"
 #include "backend/sdl/WindowRunner.h"
 #endif
-#include "platform/services/Ads.h"
 #include "platform/core/Dump.h"
 #include "platform/driver/Script.h"
+#include "platform/services/Ads.h"
 
 #include <charconv>
 #include <cstdio>
@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: cupcake [--headless] [--scene N] [--script FILE|-] [--frames N] [--autoplay]\n"
     "               [--log FILE] [--dump FILE] [--shot FILE.png] [--ads ready|slow|fail|off] [--seed N]\n"
-    "               [--fullscreen] [--assets DIR]\n";
+    "               [--fullscreen] [--size WxH] [--assets DIR] [--player-settings FILE]\n";
 
 // The art build's frame index (cmake/art.cmake); without one sprites draw as placeholder boxes.
 #ifdef CUPCAKE_ART_INDEX
@@ -44,9 +44,11 @@ struct Options {
     bool autoplay = false;
     bool fullscreen = false;
     int scene = 0;
+    int width = 1280, height = 720; // the window's first size; the headless screen
     std::optional<uint64_t> frames;
     std::optional<uint32_t> seed; // no facility draws random numbers yet
     std::string script, log, dump, shot, assets = CUPCAKE_ASSETS_DIR;
+    std::string playerSettings; // empty: the user's config folder, or none when headless
     platform::AdsMode ads = platform::AdsMode::Ready;
 };
 
@@ -58,6 +60,17 @@ struct Stop {
 template <class I> bool whole(const std::string& s, I& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// "WxH" in whole pixels, each side 1 to 16384.
+bool readSize(const std::string& s, int& w, int& h) {
+    size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    int a = 0, b = 0;
+    if (!whole(s.substr(0, x), a) || !whole(s.substr(x + 1), b)) return false;
+    if (a < 1 || b < 1 || a > 16384 || b > 16384) return false;
+    w = a, h = b;
+    return true;
 }
 
 Options parseArguments(int argc, char** argv) {
@@ -85,6 +98,9 @@ Options parseArguments(int argc, char** argv) {
             uint64_t n = 0;
             if (!whole(v, n)) throw bad(v, "a whole number of frames");
             o.frames = n;
+        } else if (arg == "--size") {
+            std::string v = value();
+            if (!readSize(v, o.width, o.height)) throw bad(v, "WxH in pixels, 1 to 16384 each (1280x720)");
         } else if (arg == "--seed") {
             std::string v = value();
             uint32_t n = 0;
@@ -98,6 +114,9 @@ Options parseArguments(int argc, char** argv) {
         } else if (arg == "--shot") {
             o.shot = value();
             if (o.shot.size() <= 4 || !o.shot.ends_with(".png")) throw bad(o.shot, "FILE.png");
+        } else if (arg == "--player-settings") {
+            o.playerSettings = value();
+            if (o.playerSettings.empty()) throw bad(o.playerSettings, "a file name");
         } else if (arg == "--script" || arg == "--log" || arg == "--dump" || arg == "--assets") {
             std::string v = value();
             if (v.empty()) throw bad(v, "a file name");
@@ -130,7 +149,8 @@ void runFrames(platform::Engine& engine, const Options& o, platform::InputSource
 #ifdef CUPCAKE_WINDOW
     if (!o.headless) {
         try {
-            backend::runWindow(engine, {input, o.frames, o.fullscreen, o.shot}, screenshot);
+            backend::runWindow(engine, {input, o.frames, o.fullscreen, o.shot, o.width, o.height},
+                               screenshot);
         } catch (const backend::WindowError& e) {
             throw Stop{std::string(e.what()) + " (--headless runs without a window)"};
         }
@@ -140,6 +160,21 @@ void runFrames(platform::Engine& engine, const Options& o, platform::InputSource
 #endif
     backend::runHeadless(engine, {input, o.frames});
     if (!o.shot.empty() && screenshot) screenshot(engine, o.shot);
+}
+
+// The player's settings file: the one named, else the user's own unless the run is headless, so
+// that headless runs stay reproducible.
+void usePlayerSettings(platform::Engine& engine, const Options& o) {
+    bool headless = o.headless;
+#ifndef CUPCAKE_WINDOW
+    headless = true;
+#endif
+    std::string path = !o.playerSettings.empty() ? o.playerSettings
+                       : headless                ? std::string()
+                                                 : platform::defaultPlayerSettingsPath();
+    if (path.empty()) return;
+    engine.app().usePlayerSettingsStore(std::make_unique<platform::PlayerSettingsFile>(path),
+                                        [&engine](const std::string& line) { engine.log().write(line); });
 }
 
 int run(const Options& o) {
@@ -156,6 +191,7 @@ int run(const Options& o) {
     std::optional<game::Autoplay> autoplay;
     if (o.autoplay) autoplay.emplace();
 
+    engine.camera().setScreen(o.width, o.height);
     if (o.log.empty()) {
         engine.log().setSink(stdout, false);
     } else {
@@ -163,6 +199,7 @@ int run(const Options& o) {
         if (!f) throw Stop{"--log: cannot write \"" + o.log + "\""};
         engine.log().setSink(f, true);
     }
+    usePlayerSettings(engine, o);
     app::startGame(engine, {.assets = o.assets,
                             .artIndex = kArtIndex,
                             .sounds = kSoundsDir,
@@ -170,18 +207,23 @@ int run(const Options& o) {
                             .scene = o.scene});
 
     std::string failure;
+    int status = 0;
     try {
         platform::InputSource* input = nullptr;
         if (script) input = &*script;
         if (autoplay) input = &*autoplay;
         runFrames(engine, o, input, screenshot);
+    } catch (const platform::TargetUnreachable& e) {
+        // The layout failed the player: said in one line, the run's dump still written.
+        std::fprintf(stderr, "cupcake: %s\n", e.what());
+        status = 1;
     } catch (const platform::ContentError& e) {
         failure = e.what();
     }
     if (!o.dump.empty()) platform::writeDump(engine, o.dump);
     std::fflush(stdout);
     if (!failure.empty()) throw Stop{failure};
-    return 0;
+    return status;
 }
 
 } // namespace

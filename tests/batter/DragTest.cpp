@@ -4,8 +4,8 @@
 // failures that stop a handler part-way.
 #include "batter/BatterFixture.h"
 
-#include "platform/ui/Button.h"
 #include "platform/motion/KeyframeAnimator.h"
+#include "platform/ui/Button.h"
 
 namespace {
 
@@ -232,7 +232,7 @@ TEST_F(BatterFixture, AnObjectNoRuleKnowsOnlyFollowsAndRaisesItsMoveEvent) {
         1, edited("1-kitchen.json", [](nlohmann::json& s) {
             s["objects"].push_back(
                 {{"name", "Cup"},
-                 {"position", {5, -1}},
+                 {"position", {6.5, -1}},
                  {"components", {{{"type", "BoxCollider"}, {"size", {1.4, 1.4, 1}}}, {{"type", "Drag"}}}}});
         }));
     load(1);
@@ -244,7 +244,7 @@ TEST_F(BatterFixture, AnObjectNoRuleKnowsOnlyFollowsAndRaisesItsMoveEvent) {
     EXPECT_EQ(moves, 14);
     EXPECT_TRUE(draggable("Cup"));
     release();
-    expectNear(position("Cup"), {5, -1, 0}, "springs back", 1e-5f);
+    expectNear(position("Cup"), {6.5f, -1, 0}, "springs back", 1e-5f);
     EXPECT_EQ(pressPlays(), 0);
 }
 
@@ -336,9 +336,9 @@ TEST_F(BatterFixture, WithoutBggTheLandingStopsBeforeTheDoorOrderAndTheButton) {
 
 TEST_F(BatterFixture, WithoutTheOvenControllerTheLandingStopsAtTheDoorAndNamesWhatIsMissing) {
     standIn(3, edited("3-oven.json", [](nlohmann::json& s) {
-        nlohmann::json& components = (*objectIn(s, "Holder"))["components"];
-        components.erase(components.begin());
-    }));
+                nlohmann::json& components = (*objectIn(s, "Holder"))["components"];
+                components.erase(components.begin());
+            }));
     load(3);
     runUntil(1);
     double t = pour("Mould", {-0.47f, 0.2f, 0});

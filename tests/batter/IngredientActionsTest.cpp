@@ -5,8 +5,8 @@
 
 #include "core/GameManager.h"
 
-#include "platform/motion/KeyframeAnimator.h"
 #include "platform/media/Particles.h"
+#include "platform/motion/KeyframeAnimator.h"
 
 #include <algorithm>
 #include <array>
@@ -202,14 +202,14 @@ TEST_F(Actions, OneEggFeedsTheBowlButOnlyBothBringTheSpoon) {
     EXPECT_FALSE(find("Egg")) << "the shell is gone";
     runUntil(t + 3);
     EXPECT_FALSE(logged("Chamach"));
-    EXPECT_EQ(position("Spoon").x, 12);
+    EXPECT_FLOAT_EQ(position("Spoon").x, 12.8f) << "still waiting beyond the widest screen";
 
     double t1 = pour("Egg1", {0, 0, 0}) + 0.5;
     runUntil(t1 + 0.5);
     EXPECT_EQ(logCount("Chamach"), 1);
     EXPECT_EQ(scale("Anda1"), Vec3(1, 1, 1));
     runUntil(t1 + 0.5 + kFrame);
-    EXPECT_LT(position("Spoon").x, 12) << "sliding in at once";
+    EXPECT_LT(position("Spoon").x, 12.8f) << "sliding in at once";
     runUntil(t1 + 1.5);
     EXPECT_FLOAT_EQ(position("Spoon").x, 0.77f);
     EXPECT_EQ(errors(), 0);

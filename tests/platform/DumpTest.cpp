@@ -2,8 +2,8 @@
 // components, the hooks for component parts and sections, and the application's record.
 #include "platform/core/Dump.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/Physics.h"
 #include "platform/core/Registry.h"
+#include "platform/physics/Physics.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,7 +40,8 @@ TEST_F(DumpTest, HasEveryTopLevelKey) {
     EXPECT_EQ(d["objects"], json::array());
     EXPECT_EQ(d["app"], (json{{"quit", true},
                               {"opened", {"https://example.com/a", "https://example.com/b"}},
-                              {"cursorVisible", false}}));
+                              {"cursorVisible", false},
+                              {"settings", {{"effects", true}, {"music", true}}}}));
 }
 
 TEST_F(DumpTest, ListsEveryObjectWithItsPlacementAndComponents) {
