@@ -134,6 +134,7 @@ void start(const Options& o) {
                                         [&engine](const std::string& line) { engine.log().write(line); });
     app::startGame(engine, {.assets = kAssets,
                             .artIndex = std::string(kAssets) + "/art/frames.json",
+                            .sounds = std::string(kAssets) + "/sounds",
                             .ads = o.ads,
                             .scene = o.scene});
 

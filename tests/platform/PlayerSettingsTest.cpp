@@ -148,14 +148,17 @@ TEST(PlayerSettingsSound, EachSwitchSilencesOnlyItsGroupAtOnceAndLater) {
     std::map<int, float> volumes; // outlives the engine, whose sources stop as it goes
     Engine engine;
     engine.system<Audio>().setDevice(std::make_unique<VolumeDevice>(volumes));
-    auto source = [&](const char* clip, float volume) {
+    engine.system<Audio>().clips().set("music", 30, true);
+    engine.system<Audio>().clips().set("pop", 0.5, false);
+    auto source = [&](const char* clip, SoundChannel channel, float volume) {
         SoundSource& s = engine.create(clip)->add<SoundSource>();
         s.clip = clip;
+        s.channel = channel;
         s.setVolume(volume);
         return &s;
     };
-    SoundSource* music = source("music", 1);
-    SoundSource* pop = source("pop", 0.5f);
+    SoundSource* music = source("music", SoundChannel::Music, 1);
+    SoundSource* pop = source("pop", SoundChannel::Effects, 0.5f);
     engine.tick({});
     music->play();
     pop->play();
@@ -171,8 +174,8 @@ TEST(PlayerSettingsSound, EachSwitchSilencesOnlyItsGroupAtOnceAndLater) {
     EXPECT_EQ(volumes[1], 0.0f);
     engine.app().setPlayerSettings({});
     EXPECT_FLOAT_EQ(volumes[1], 0.3f) << "the source's own volume comes back with the switch";
-    EXPECT_EQ(soundGroupOf("music"), SoundGroup::Music);
-    EXPECT_EQ(soundGroupOf("stir"), SoundGroup::Effects);
+    engine.app().setPlayerSettings({.effects = false, .music = true});
+    EXPECT_EQ(engine.system<Audio>().channelVolume(SoundChannel::Jingle), 0) << "jingles go with the effects";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneFile.h"
+#include "platform/media/Sound.h"
 #include "platform/driver/Script.h"
 #include "platform/services/Ads.h"
 #include "support/FakeAds.h"
@@ -82,6 +83,7 @@ class GameFixture : public ::testing::Test {
         app::registerGame(engine.registry());
         game::GameManager::discardForTests();
         game::AdsHandler::discardForTests();
+        engine.system<platform::Audio>().loadClips(CUPCAKE_SOUNDS_DIR);
         auto source = std::make_unique<StandInScenes>(engine, CUPCAKE_ASSETS_DIR);
         scenes_ = source.get();
         engine.setSceneSource(std::move(source));

@@ -95,7 +95,8 @@ std::shared_ptr<Object> Engine::State::cloneTree(const Object& src, Object* pare
         if (M::removing(*c)) continue;
         const ComponentType* t = registry.find(std::string(c->typeName()));
         if (!t || !t->clone) {
-            engine.logError("cannot copy component " + std::string(c->typeName()) + " of \"" + src.name() + "\"");
+            engine.logError("cannot copy component " + std::string(c->typeName()) + " of \"" + src.name() +
+                            "\"");
             continue;
         }
         r.addComponent(t->clone(*c));

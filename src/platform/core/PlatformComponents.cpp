@@ -2,24 +2,27 @@
 // per-frame facilities in the order the frame runs them.
 #include "platform/core/PlatformComponents.h"
 
+#include "platform/core/Dump.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/media/Particles.h"
+#include "platform/media/Sound.h"
+#include "platform/media/Sprite.h"
+#include "platform/motion/DelayedCall.h"
+#include "platform/motion/KeyframeAnimator.h"
+#include "platform/motion/Routine.h"
+#include "platform/motion/SpriteAnimator.h"
+#include "platform/motion/Tween.h"
+#include "platform/physics/Physics.h"
 #include "platform/services/Ads.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/HitArea.h"
 #include "platform/ui/Label.h"
-#include "platform/motion/DelayedCall.h"
-#include "platform/core/Dump.h"
-#include "platform/core/Engine.h"
-#include "platform/motion/KeyframeAnimator.h"
-#include "platform/media/Particles.h"
-#include "platform/physics/Physics.h"
-#include "platform/core/Registry.h"
-#include "platform/motion/Routine.h"
-#include "platform/media/Sound.h"
-#include "platform/media/Sprite.h"
-#include "platform/motion/SpriteAnimator.h"
-#include "platform/motion/Tween.h"
 
 #include <nlohmann/json.hpp>
+
+#include <cmath>
 
 namespace platform {
 
@@ -45,6 +48,8 @@ void registerPlatformComponents(Registry& r) {
     r.add<KeyframeAnimator>("KeyframeAnimator").custom("clip", &KeyframeAnimator::readClip);
     r.add<SoundSource>("SoundSource")
         .field("clip", &SoundSource::clip)
+        .field("variants", &SoundSource::variants)
+        .custom("channel", &SoundSource::readChannel)
         .custom("volume", &SoundSource::readVolume)
         .field("loop", &SoundSource::loop)
         .field("playOnAwake", &SoundSource::playOnAwake)
@@ -82,9 +87,17 @@ void registerPlatformComponents(Registry& r) {
         auto& s = static_cast<const SoundSource&>(c);
         entry["sound"] = {{"playing", s.isPlaying()}, {"volume", s.volume()}};
     });
-    r.setDumpExtension("Button", [](const Component& c, nlohmann::json& entry) {
+    // Where a press reaches the object, for a collider or a button alike (the same rectangle).
+    auto hit = [](const Component& c, nlohmann::json& entry) {
+        auto px = [](float v) { return std::round(double(v) * 100) / 100; }; // hundredths of a pixel
+        if (auto r = pressArea(c.object()))
+            entry["hit"] = {{"x", px(r->x)}, {"y", px(r->y)}, {"w", px(r->w)}, {"h", px(r->h)}};
+    };
+    r.setDumpExtension("Button", [hit](const Component& c, nlohmann::json& entry) {
         entry["button"] = {{"enabled", c.enabled()}};
+        hit(c, entry);
     });
+    r.setDumpExtension("BoxCollider", hit);
 }
 
 void installPlatformSystems(Engine& engine) {
@@ -94,8 +107,10 @@ void installPlatformSystems(Engine& engine) {
     Audio& audio = engine.addSystem<Audio>();
     // The grown-ups' switches reach the sound here, whichever backend plays it.
     engine.app().followPlayerSettings([&audio](const PlayerSettings& s) {
-        audio.setGroupVolume(SoundGroup::Effects, s.effects ? 1.0f : 0.0f);
-        audio.setGroupVolume(SoundGroup::Music, s.music ? 1.0f : 0.0f);
+        // Jingles are the game's answers to the child (a job done), so they go with the effects.
+        audio.setChannelVolume(SoundChannel::Effects, s.effects ? 1.0f : 0.0f);
+        audio.setChannelVolume(SoundChannel::Jingle, s.effects ? 1.0f : 0.0f);
+        audio.setChannelVolume(SoundChannel::Music, s.music ? 1.0f : 0.0f);
     });
     engine.addSystem<Overlay>(engine);
     engine.addSystem<KeyframeAnimators>();

@@ -1,24 +1,15 @@
-// The group volumes applied on the way to the device.
+// The player's channel volumes applied on the way to the device.
 #include "platform/media/SoundMixer.h"
 
 #include <algorithm>
 
 namespace platform {
 
-SoundGroup soundGroupOf(std::string_view clip) {
-    return clip.starts_with("music") || clip.starts_with("tune") ? SoundGroup::Music : SoundGroup::Effects;
-}
-
 void SoundMixer::play(int source, const std::string& clip, double offset, bool loop, float volume) {
     Voice& v = voices_[source];
-    v.group = soundGroupOf(clip);
     v.volume = volume;
     v.active = true;
-    device_->play(source, clip, offset, loop, volume * groupVolume(v.group));
-}
-
-void SoundMixer::pause(int source) {
-    device_->pause(source);
+    device_->play(source, clip, offset, loop, volume * channelVolume(v.channel));
 }
 
 void SoundMixer::stop(int source) {
@@ -29,17 +20,23 @@ void SoundMixer::stop(int source) {
 void SoundMixer::setVolume(int source, float volume) {
     Voice& v = voices_[source];
     v.volume = volume;
-    device_->setVolume(source, volume * groupVolume(v.group));
+    device_->setVolume(source, volume * channelVolume(v.channel));
 }
 
-void SoundMixer::setGroupVolume(SoundGroup group, float volume) {
-    (group == SoundGroup::Music ? music_ : effects_) = std::clamp(volume, 0.0f, 1.0f);
+void SoundMixer::setChannel(int source, SoundChannel channel) {
+    voices_[source].channel = channel;
+    device_->setChannel(source, channel);
+}
+
+void SoundMixer::setChannelVolume(SoundChannel channel, float volume) {
+    volumes_[channel] = std::clamp(volume, 0.0f, 1.0f);
     for (auto& [source, v] : voices_)
-        if (v.active && v.group == group) device_->setVolume(source, v.volume * groupVolume(group));
+        if (v.active && v.channel == channel) device_->setVolume(source, v.volume * volumes_[channel]);
 }
 
-float SoundMixer::groupVolume(SoundGroup group) const {
-    return group == SoundGroup::Music ? music_ : effects_;
+float SoundMixer::channelVolume(SoundChannel channel) const {
+    auto it = volumes_.find(channel);
+    return it == volumes_.end() ? 1.0f : it->second;
 }
 
 } // namespace platform

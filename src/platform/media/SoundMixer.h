@@ -1,6 +1,7 @@
-// The volume of each sound group (effects, music) laid over the backend's device: every source
-// plays through the mixer, which hands the device the source's volume times its group's, and
-// changes the sources of a group at once when the group's volume changes. Knows no audio library.
+// The player's volume of each sound channel (effects, music, jingles) laid over the backend's
+// device: every source plays through the mixer, which hands the device the source's volume times
+// its channel's, and changes the channel's sources at once when that volume changes. The device's
+// own channel gains and ramps come on top. Knows no audio library.
 #pragma once
 
 #include "platform/media/Sound.h"
@@ -16,25 +17,28 @@ class SoundMixer final : public AudioDevice {
     // outlive the mixer.
     explicit SoundMixer(const std::unique_ptr<AudioDevice>& device) : device_(device) {}
 
+    void load(const SoundClips& clips) override { device_->load(clips); }
     void play(int source, const std::string& clip, double offset, bool loop, float volume) override;
-    void pause(int source) override;
+    void pause(int source) override { device_->pause(source); }
     void stop(int source) override;
     void setVolume(int source, float volume) override;
+    void setChannel(int source, SoundChannel channel) override;
+    void advance(double dt) override { device_->advance(dt); }
 
-    // Clamped to 0..1; the group's playing and paused sources change at once.
-    void setGroupVolume(SoundGroup group, float volume);
-    float groupVolume(SoundGroup group) const;
+    // Clamped to 0..1; the channel's playing and paused sources change at once.
+    void setChannelVolume(SoundChannel channel, float volume);
+    float channelVolume(SoundChannel channel) const;
 
   private:
     struct Voice {
-        SoundGroup group = SoundGroup::Effects;
+        SoundChannel channel = SoundChannel::Effects;
         float volume = 1;
         bool active = false; // playing or paused
     };
 
     const std::unique_ptr<AudioDevice>& device_;
     std::map<int, Voice> voices_;
-    float effects_ = 1, music_ = 1;
+    std::map<SoundChannel, float> volumes_; // 1 when absent
 };
 
 } // namespace platform
