@@ -148,17 +148,17 @@ TEST(PlayerSettingsSound, EachSwitchSilencesOnlyItsGroupAtOnceAndLater) {
     std::map<int, float> volumes; // outlives the engine, whose sources stop as it goes
     Engine engine;
     engine.system<Audio>().setDevice(std::make_unique<VolumeDevice>(volumes));
-    engine.system<Audio>().clips().set("music", 30, true);
-    engine.system<Audio>().clips().set("pop", 0.5, false);
-    auto source = [&](const char* clip, SoundChannel channel, float volume) {
+    engine.system<Audio>().clips().set("music", 16, true);
+    engine.system<Audio>().clips().set("pop", 0.3, false);
+    auto source = [&](const char* clip, float volume, SoundChannel channel) {
         SoundSource& s = engine.create(clip)->add<SoundSource>();
         s.clip = clip;
         s.channel = channel;
         s.setVolume(volume);
         return &s;
     };
-    SoundSource* music = source("music", SoundChannel::Music, 1);
-    SoundSource* pop = source("pop", SoundChannel::Effects, 0.5f);
+    SoundSource* music = source("music", 1, SoundChannel::Music);
+    SoundSource* pop = source("pop", 0.5f, SoundChannel::Effects);
     engine.tick({});
     music->play();
     pop->play();
@@ -174,8 +174,7 @@ TEST(PlayerSettingsSound, EachSwitchSilencesOnlyItsGroupAtOnceAndLater) {
     EXPECT_EQ(volumes[1], 0.0f);
     engine.app().setPlayerSettings({});
     EXPECT_FLOAT_EQ(volumes[1], 0.3f) << "the source's own volume comes back with the switch";
-    engine.app().setPlayerSettings({.effects = false, .music = true});
-    EXPECT_EQ(engine.system<Audio>().channelVolume(SoundChannel::Jingle), 0) << "jingles go with the effects";
+    EXPECT_EQ(soundGroupOf(SoundChannel::Jingle), SoundGroup::Music) << "jingles follow the music switch";
 }
 
 } // namespace

@@ -62,8 +62,8 @@ TEST_F(Corner, TheSwitchesTurnEachSettingOverAndThePicturesFollow) {
         EXPECT_EQ(frame("EffectsSwitch"), s.effects ? "Corner-Effects-On" : "Corner-Effects-Off");
         EXPECT_EQ(frame("MusicSwitch"), s.music ? "Corner-Music-On" : "Corner-Music-Off");
         platform::Audio& audio = engine.system<platform::Audio>();
-        EXPECT_EQ(audio.channelVolume(platform::SoundChannel::Effects), s.effects ? 1 : 0);
-        EXPECT_EQ(audio.channelVolume(platform::SoundChannel::Music), s.music ? 1 : 0);
+        EXPECT_EQ(audio.groupVolume(platform::SoundGroup::Effects), s.effects ? 1 : 0);
+        EXPECT_EQ(audio.groupVolume(platform::SoundGroup::Music), s.music ? 1 : 0);
     }
     EXPECT_TRUE(logged("grown-ups: sound effects off"));
     EXPECT_TRUE(logged("grown-ups: music on"));

@@ -82,8 +82,8 @@ class GameFixture : public ::testing::Test {
     GameFixture() {
         app::registerGame(engine.registry());
         game::GameManager::discardForTests();
-        game::AdsHandler::discardForTests();
         engine.system<platform::Audio>().loadClips(CUPCAKE_SOUNDS_DIR);
+        game::AdsHandler::discardForTests();
         auto source = std::make_unique<StandInScenes>(engine, CUPCAKE_ASSETS_DIR);
         scenes_ = source.get();
         engine.setSceneSource(std::move(source));

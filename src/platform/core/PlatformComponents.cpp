@@ -107,10 +107,8 @@ void installPlatformSystems(Engine& engine) {
     Audio& audio = engine.addSystem<Audio>();
     // The grown-ups' switches reach the sound here, whichever backend plays it.
     engine.app().followPlayerSettings([&audio](const PlayerSettings& s) {
-        // Jingles are the game's answers to the child (a job done), so they go with the effects.
-        audio.setChannelVolume(SoundChannel::Effects, s.effects ? 1.0f : 0.0f);
-        audio.setChannelVolume(SoundChannel::Jingle, s.effects ? 1.0f : 0.0f);
-        audio.setChannelVolume(SoundChannel::Music, s.music ? 1.0f : 0.0f);
+        audio.setGroupVolume(SoundGroup::Effects, s.effects ? 1.0f : 0.0f);
+        audio.setGroupVolume(SoundGroup::Music, s.music ? 1.0f : 0.0f);
     });
     engine.addSystem<Overlay>(engine);
     engine.addSystem<KeyframeAnimators>();

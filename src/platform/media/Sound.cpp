@@ -3,8 +3,8 @@
 #include "platform/media/Sound.h"
 
 #include "platform/core/Registry.h"
-#include "platform/media/SoundMixer.h"
 #include "platform/media/WavFile.h"
+#include "platform/media/SoundMixer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,25 +53,29 @@ const SoundClip* SoundClips::find(std::string_view name) const {
     return it == clips_.end() ? nullptr : &it->second;
 }
 
+void Audio::loadClips(const std::string& folder) {
+    clips_.loadFolder(folder);
+    device_->load(clips_);
+}
+
 Audio::Audio()
     : device_(std::make_unique<NullAudioDevice>()), mixer_(std::make_unique<SoundMixer>(device_)) {}
 Audio::~Audio() = default;
+
+void Audio::advance(double dt) {
+    mixer_->advance(dt);
+}
 
 AudioDevice& Audio::output() {
     return *mixer_;
 }
 
-void Audio::setChannelVolume(SoundChannel channel, float volume) {
-    mixer_->setChannelVolume(channel, volume);
+void Audio::setGroupVolume(SoundGroup group, float volume) {
+    mixer_->setGroupVolume(group, volume);
 }
 
-float Audio::channelVolume(SoundChannel channel) const {
-    return mixer_->channelVolume(channel);
-}
-
-void Audio::loadClips(const std::string& folder) {
-    clips_.loadFolder(folder);
-    device_->load(clips_);
+float Audio::groupVolume(SoundGroup group) const {
+    return mixer_->groupVolume(group);
 }
 
 void Audio::setDevice(std::unique_ptr<AudioDevice> device) {

@@ -1,4 +1,4 @@
-// The player's channel volumes applied on the way to the device.
+// The group volumes applied on the way to the device.
 #include "platform/media/SoundMixer.h"
 
 #include <algorithm>
@@ -9,7 +9,11 @@ void SoundMixer::play(int source, const std::string& clip, double offset, bool l
     Voice& v = voices_[source];
     v.volume = volume;
     v.active = true;
-    device_->play(source, clip, offset, loop, volume * channelVolume(v.channel));
+    device_->play(source, clip, offset, loop, volume * groupVolume(v.group));
+}
+
+void SoundMixer::pause(int source) {
+    device_->pause(source);
 }
 
 void SoundMixer::stop(int source) {
@@ -20,23 +24,22 @@ void SoundMixer::stop(int source) {
 void SoundMixer::setVolume(int source, float volume) {
     Voice& v = voices_[source];
     v.volume = volume;
-    device_->setVolume(source, volume * channelVolume(v.channel));
+    device_->setVolume(source, volume * groupVolume(v.group));
 }
 
 void SoundMixer::setChannel(int source, SoundChannel channel) {
-    voices_[source].channel = channel;
+    voices_[source].group = soundGroupOf(channel);
     device_->setChannel(source, channel);
 }
 
-void SoundMixer::setChannelVolume(SoundChannel channel, float volume) {
-    volumes_[channel] = std::clamp(volume, 0.0f, 1.0f);
+void SoundMixer::setGroupVolume(SoundGroup group, float volume) {
+    (group == SoundGroup::Music ? music_ : effects_) = std::clamp(volume, 0.0f, 1.0f);
     for (auto& [source, v] : voices_)
-        if (v.active && v.channel == channel) device_->setVolume(source, v.volume * volumes_[channel]);
+        if (v.active && v.group == group) device_->setVolume(source, v.volume * groupVolume(group));
 }
 
-float SoundMixer::channelVolume(SoundChannel channel) const {
-    auto it = volumes_.find(channel);
-    return it == volumes_.end() ? 1.0f : it->second;
+float SoundMixer::groupVolume(SoundGroup group) const {
+    return group == SoundGroup::Music ? music_ : effects_;
 }
 
 } // namespace platform
