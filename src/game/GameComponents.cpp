@@ -27,13 +27,24 @@ void registerGameComponents(platform::Registry& registry) {
 
 void dumpGameState(nlohmann::json& out) {
     const GameManager& g = GameManager::Instance();
-    out = nlohmann::json{{"check", g.check}, {"A", g.A},
-                         {"B", g.B},         {"C", g.C},
-                         {"D", g.D},         {"E", g.E},
-                         {"F", g.F},         {"EggA", g.EggA},
-                         {"EggB", g.EggB},   {"Anim", g.Anim},
-                         {"Pipe1", g.Pipe1}, {"Cake", g.Cake},
-                         {"cream", g.cream}, {"CountRay", g.CountRay}};
+    out = nlohmann::json{{"check", g.check},
+                         {"A", g.A},
+                         {"B", g.B},
+                         {"C", g.C},
+                         {"D", g.D},
+                         {"E", g.E},
+                         {"F", g.F},
+                         {"EggA", g.EggA},
+                         {"EggB", g.EggB},
+                         {"Anim", g.Anim},
+                         {"Pipe1", g.Pipe1},
+                         {"Cake", g.Cake},
+                         {"cream", g.cream},
+                         {"CountRay", g.CountRay},
+                         {"chosenTop", g.chosenTop},
+                         {"chosenFace", g.chosenFace},
+                         {"chosenPattern", g.chosenPattern},
+                         {"allEaten", g.allEaten}};
 }
 
 } // namespace game
