@@ -6,6 +6,7 @@
 #include "batter/RegisterBatter.h"
 #include "core/GameManager.h"
 #include "core/RegisterCore.h"
+#include "delight/RegisterDelight.h"
 #include "eating/RegisterEating.h"
 #include "scenes/RegisterScenes.h"
 #include "tools/RegisterTools.h"
@@ -23,6 +24,7 @@ void registerGameComponents(platform::Registry& registry) {
     registerToolsComponents(registry);
     registerEatingComponents(registry);
     registerScenesComponents(registry);
+    registerDelightComponents(registry);
 }
 
 void dumpGameState(nlohmann::json& out) {

@@ -312,8 +312,14 @@ template <class F> void eachHookable(Object& o, F&& f) {
 void Engine::dispatchPointer() {
     if (input_.pressed) {
         pressed_ = hitTest(input_.x, input_.y);
+        bool taken = false;
         if (Object* o = pressed_.get())
-            eachHookable(*o, [&](Component& c) { guard([&] { c.onPointerDown(); }); });
+            eachHookable(*o, [&](Component& c) {
+                guard([&] { c.onPointerDown(); });
+                taken = taken || c.takesPresses();
+            });
+        // A press that nothing took goes on to the reaction layer, and only its press is told.
+        if (!taken) reactToPress();
     }
     // Dragging starts in the frame after the press: a tap presses and releases without a drag.
     if (input_.held && !input_.pressed)
@@ -325,6 +331,12 @@ void Engine::dispatchPointer() {
             eachHookable(*o, [&](Component& c) { guard([&] { c.onPointerUp(); }); });
         pressed_ = {};
     }
+}
+
+void Engine::reactToPress() {
+    auto hit = physics_.raycastLayer(camera_.screenRay(input_.x, input_.y), 1000.0f, kReactionLayer);
+    if (!hit) return;
+    eachHookable(*hit->object, [&](Component& c) { guard([&] { c.onPointerDown(); }); });
 }
 
 void Engine::compact() {

@@ -177,6 +177,8 @@ class Engine {
     void runActivations();
     void physicsSteps();
     void dispatchPointer();
+    // The press handed to the nearest collider of the reaction layer under the pointer.
+    void reactToPress();
     void endOfFrame();
     void destroyNow(Object& o);
     void unloadScene();

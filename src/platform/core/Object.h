@@ -72,7 +72,10 @@ class Component : public std::enable_shared_from_this<Component> {
     // engine calls that hook of this component no more. An override does not call them.
     virtual void onFrame() { lacksFrameHook_ = true; }
     virtual void onPhysicsStep() { lacksPhysicsHook_ = true; }
-    virtual void onPointerDown() {}
+    // The base version tells the engine that this component takes no press (see takesPresses).
+    virtual void onPointerDown() { lacksPointerDownHook_ = true; }
+    // False once the base onPointerDown has run: a press on the object reached nothing here.
+    bool takesPresses() const { return !lacksPointerDownHook_; }
     // Every frame after the press while the pointer that pressed the object stays down.
     virtual void onPointerDrag() {}
     virtual void onPointerUp() {}
@@ -98,6 +101,7 @@ class Component : public std::enable_shared_from_this<Component> {
     bool removing_ = false;
     bool lacksFrameHook_ = false;
     bool lacksPhysicsHook_ = false;
+    bool lacksPointerDownHook_ = false;
 };
 
 // Handle to a component of type T. Dereferencing an empty handle throws MissingComponent.
