@@ -2,6 +2,7 @@
 #include "delight/RegisterDelight.h"
 
 #include "delight/Bounce.h"
+#include "delight/IdleHint.h"
 #include "delight/Reaction.h"
 #include "platform/core/Registry.h"
 
@@ -14,6 +15,7 @@ void registerDelightComponents(platform::Registry& r) {
         .field("amount", &Reaction::amount)
         .field("time", &Reaction::time)
         .field("sparkle", &Reaction::sparkle);
+    r.add<IdleHint>("IdleHint").field("idleSeconds", &IdleHint::idleSeconds);
     r.add<Bounce>("Bounce").field("amount", &Bounce::amount).field("time", &Bounce::time);
 }
 
