@@ -5,9 +5,9 @@
 #include "backend/audio/SoundDevice.h"
 #include "backend/sdl/GlWindow.h"
 #include "backend/sdl/PointerInput.h"
+#include "platform/render/SceneDrawing.h"
 #include "platform/services/App.h"
 #include "platform/ui/Overlays.h"
-#include "platform/render/SceneDrawing.h"
 
 #include <SDL2/SDL.h>
 
@@ -77,6 +77,7 @@ uint64_t runWindow(platform::Engine& engine, const WindowRun& run, platform::Scr
     platform::Engine::Scope scope(engine);
     WindowOptions options;
     options.fullscreen = run.fullscreen;
+    options.width = run.width, options.height = run.height;
     GlWindow window(options);
     bool interactive = run.input == nullptr;
     Launched launched;

@@ -55,9 +55,10 @@ struct ObjectModel {
     static bool& activated(Component& c) { return c.activated_; }
     static bool& activationQueued(Component& c) { return c.activationQueued_; }
     static bool& removing(Component& c) { return c.removing_; }
-    static bool enabledFlag(const Component& c) { return c.enabled_; }
     static std::shared_ptr<Object> owner(const Component& c) { return c.owner_.lock(); }
-    static bool ownedBy(const Component& c, const Object& o) { return c.ownerObject_ == &o && !c.owner_.expired(); }
+    static bool ownedBy(const Component& c, const Object& o) {
+        return c.ownerObject_ == &o && !c.owner_.expired();
+    }
 };
 
 } // namespace internal
@@ -82,7 +83,7 @@ struct Engine::State {
     // never during one.
     struct HookWalk {
         HookWalk(bool Object::*m, bool Component::*h) : member(m), has(h) {}
-        bool Object::*member;  // the object's flag of being in this walk
+        bool Object::*member; // the object's flag of being in this walk
         bool Component::*has; // the component's flag of having the hook
         std::vector<Object*> objects;
         std::vector<Object*> spent; // scratch: objects left with nothing to call
