@@ -259,6 +259,10 @@ TEST_F(SimulatedAdsTest, FailingHandlerIsLoggedAndTheOthersStillRun) {
 
 TEST_F(SimulatedAdsTest, DumpCarriesWhatTheServicesReceived) {
     SimulatedAdverts& s = use(AdsMode::Ready);
+    // Banner requests marked for a child, video requests not (counted as unmarked).
+    s.setChildDirected(true);
+    s.setNonPersonalised(true);
+    s.setVideoAudience(true, false);
     s.showBanner(BannerPosition::TopCentre, 0);
     s.loadInterstitial();
     s.initialise("game", false);
@@ -272,7 +276,7 @@ TEST_F(SimulatedAdsTest, DumpCarriesWhatTheServicesReceived) {
     EXPECT_EQ(dump["scene"], 0) << "other keys are kept";
     EXPECT_EQ(dump["ads"], nlohmann::json::parse(R"({
         "bannerShown": true, "bannerPosition": "top", "interstitialLoads": 1, "interstitialsShown": 1,
-        "videoInits": 1, "videosShown": 0, "rewardedShown": 1,
+        "videoInits": 1, "videosShown": 0, "rewardedShown": 1, "unmarkedRequests": 2,
         "events": ["onAdLoaded", "onAdLoaded", "onAdOpened", "onAdClosed"], "bannerRect": null})"))
         << "no overlays drew the banner";
     ads().setBannerRect(ScreenRect{0, 670, 1280, 50});

@@ -304,6 +304,22 @@ TEST_F(GateFixture, HoldingTappingElsewhereAndSlidingNeverPass) {
     EXPECT_FALSE(game.pressed || game.held);
 }
 
+TEST_F(GateFixture, AGateTheGameAsksForPassesOnceOrIsDismissed) {
+    int passed = 0;
+    ASSERT_TRUE(engine.app().requestGate([&] { ++passed; }));
+    idle(0.05);
+    ASSERT_TRUE(overlays->gateOpen());
+    EXPECT_FALSE(engine.app().requestGate([&] { passed += 100; })) << "one request at a time";
+    type(answer());
+    EXPECT_EQ(passed, 1);
+    EXPECT_TRUE(launched.empty()) << "not a link";
+    EXPECT_TRUE(engine.app().requestGate([&] { ++passed; }));
+    idle(0.05);
+    tap(overlays->closeButton());
+    EXPECT_FALSE(overlays->gateOpen());
+    EXPECT_EQ(passed, 1);
+}
+
 TEST_F(GateFixture, TheXAndTheBackKeyDismissWithoutOpening) {
     openLink();
     tap(overlays->closeButton());

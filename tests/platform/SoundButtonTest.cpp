@@ -150,3 +150,18 @@ TEST_F(SoundButtonFixture, ThePictureStaysOnTheButtonAndShowsTheState) {
     EXPECT_GT(off, 2u);
     EXPECT_NE(on, off); // waves or a cross
 }
+
+TEST_F(SoundButtonFixture, MutedIsBothOfThePlayersSwitchesOffSoItIsKept) {
+    button.toggle();
+    EXPECT_EQ(engine.app().playerSettings(), (PlayerSettings{false, false}));
+    button.toggle();
+    EXPECT_EQ(engine.app().playerSettings(), (PlayerSettings{true, true}));
+    // The grown-ups' corner turning only the music off leaves the button unmuted; both off mutes it.
+    engine.app().setPlayerSettings({.effects = true, .music = false});
+    button.update({});
+    EXPECT_FALSE(button.muted());
+    engine.app().setPlayerSettings({.effects = false, .music = false});
+    button.update({});
+    EXPECT_TRUE(button.muted());
+    EXPECT_TRUE(device->muted());
+}

@@ -35,7 +35,7 @@ def check_dump(path, frame, scene=None, expected=()):
         fail(f"{path}: frame {dump['frame']}, expected {frame}")
     if scene is not None and dump["scene"] != scene:
         fail(f"{path}: scene {dump['scene']}, expected {scene}")
-    if not {"quit", "opened", "launched", "cursorVisible", "gate"} <= set(dump["app"]):
+    if not {"quit", "opened", "launched", "cursorVisible", "gate", "settings"} <= set(dump["app"]):
         fail(f"{path}: app keys {sorted(dump['app'])}")
     if set(dump["app"]["gate"]) != {"open", "answer", "lockedFor"}:
         fail(f"{path}: app.gate keys {sorted(dump['app']['gate'])}")

@@ -14,10 +14,17 @@ import sys
 
 def run(binary, script, folder, headless, args):
     os.makedirs(folder, exist_ok=True)
-    command = [binary, "--script", script, "--log", "run.log", "--dump", "end.json"] + args
+    # Each run keeps the player's settings in its own folder, by the same name, so that both read
+    # the same (missing) file and neither touches the user's.
+    for leftover in ("player.json",):
+        if os.path.exists(os.path.join(folder, leftover)):
+            os.remove(os.path.join(folder, leftover))
+    command = [binary, "--script", script, "--log", "run.log", "--dump", "end.json",
+               "--player-settings", "player.json"] + args
     if headless:
         command.insert(1, "--headless")
-    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", ALSOFT_DRIVERS="null")
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", ALSOFT_DRIVERS="null",
+               XDG_CONFIG_HOME=os.path.join(folder, "config"))
     result = subprocess.run(command, cwd=folder, env=env, capture_output=True, text=True, timeout=300)
     if result.returncode != 0:
         sys.exit(f"compare_backends: {'headless' if headless else 'window'} run: exit status "

@@ -89,7 +89,8 @@ nlohmann::json makeDump(Engine& engine) {
           {"gate",
            {{"open", gate.isOpen()},
             {"answer", gate.isOpen() ? gate.question().answerDigits() : ""},
-            {"lockedFor", gate.lockedFor()}}}}}};
+            {"lockedFor", gate.lockedFor()}}},
+          {"settings", {{"effects", app.playerSettings().effects}, {"music", app.playerSettings().music}}}}}};
 }
 
 void writeDump(Engine& engine, const std::string& path) {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "platform/services/ParentalGate.h"
+#include "platform/services/PlayerSettings.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,10 @@ struct AppSettings {
     std::string applicationId = "com.example.cupcake";
     std::string privacyPolicyUrl = "https://example.com/privacy";
     std::string storeUrl = "https://store.example.com";
+    // Advert pacing (game seconds): no full-screen advert before this long after the title first
+    // activated, none within the gap after the previous one closed. 0 and 0 pace nothing.
+    double advertFirstAfterSeconds = 0;
+    double advertMinimumGapSeconds = 0;
 };
 
 class App {
@@ -36,9 +42,12 @@ class App {
     // Hands links the gate let through to the system; none: they are only recorded.
     void setLinkOpener(std::function<void(const std::string&)> opener) { opener_ = std::move(opener); }
 
-    // The parental gate before anything for grown-ups (a settings corner, say): onPassed runs once
-    // the grown-up's answer is right. False when the gate is locked or already open.
-    bool requestGate(std::function<void()> onPassed) { return gate_.request(std::move(onPassed)); }
+    // The parental gate before anything for grown-ups (the grown-ups' corner): onPassed runs once
+    // the grown-up's answer is right, in every backend alike. False (and onPassed dropped) when the
+    // gate is locked or already open.
+    bool requestGate(std::function<void()> onPassed);
+    // A stand-in for the gate that gets every request instead (tests); empty: the gate itself.
+    void setGate(std::function<void(std::function<void()>)> gate) { gateHook_ = std::move(gate); }
     ParentalGate& gate() { return gate_; }
     const ParentalGate& gate() const { return gate_; }
 
@@ -52,6 +61,19 @@ class App {
     // naming the file and key on a malformed file.
     void loadSettings(const std::string& path);
 
+    // --- the player's settings ---
+    const PlayerSettings& playerSettings() const { return player_; }
+    // Takes the store and reads the settings from it. Nothing stored, or a bad text, means the
+    // defaults and one debug line through `log` (never an error). nullptr: no store, as in
+    // headless runs, which keep the defaults and save nothing.
+    void usePlayerSettingsStore(std::unique_ptr<PlayerSettingsStore> store,
+                                std::function<void(const std::string&)> log);
+    // Changes the settings, tells every listener and saves them to the store; a failed save is one
+    // debug line and the change holds for this run.
+    void setPlayerSettings(const PlayerSettings& settings);
+    // Called with the settings now and on every later change.
+    void followPlayerSettings(std::function<void(const PlayerSettings&)> listener);
+
   private:
     bool quit_ = false;
     bool cursorVisible_ = true;
@@ -60,6 +82,11 @@ class App {
     std::vector<std::string> opened_, launched_;
     std::function<void(const std::string&)> opener_;
     ParentalGate gate_;
+    std::function<void(std::function<void()>)> gateHook_;
+    PlayerSettings player_;
+    std::unique_ptr<PlayerSettingsStore> store_;
+    std::function<void(const std::string&)> storeLog_;
+    std::vector<std::function<void(const PlayerSettings&)>> listeners_;
 };
 
 // True for an absolute http:// or https:// address with a host and no control characters.

@@ -46,12 +46,17 @@ void SoundButton::place(const ScreenRect& area, float shortSide, bool shown) {
 }
 
 void SoundButton::apply() {
+    // Muted is both of the player's switches off, so the button's state is kept between runs and
+    // follows the grown-ups' corner.
+    const PlayerSettings& s = engine_.app().playerSettings();
+    muted_ = !s.effects && !s.music;
     if (auto* device = dynamic_cast<MuteSwitch*>(&engine_.system<Audio>().device()))
         if (device->muted() != muted_) device->setMuted(muted_);
 }
 
 void SoundButton::toggle() {
-    muted_ = !muted_;
+    bool on = muted_;
+    engine_.app().setPlayerSettings({.effects = on, .music = on});
     apply();
 }
 

@@ -1,5 +1,6 @@
 // The small round button in the top-right corner of the play area that turns all sound (music and
-// effects) off and on again: a speaker with sound waves, or with a cross when muted. It takes the
+// effects) off and on again: a speaker with sound waves, or with a cross when muted. Muted is the
+// player's two settings (effects, music) both off, so it is kept between runs. It takes the
 // presses that land on its hit area before the game sees them, and draws itself into the frame's
 // draw list. It keeps the state and hands it to the engine's sound device every update through the
 // device's MuteSwitch, so a device installed later follows it too.
