@@ -54,7 +54,7 @@ Object& Engine::adopt(std::shared_ptr<Object> o, Object* parent) {
     Object& r = *o;
     r.serial_ = ++nextSerial_;
     objects_.push_back(std::move(o));
-    byName_[r.name_].push_back(&r);
+    byName_.add(r);
     if (parent) r.transform_.setParent(parent, false);
     return r;
 }
@@ -99,10 +99,8 @@ ObjectRef Engine::instantiate(const ObjectRef& original, Vec3 worldPosition, Vec
 }
 
 ObjectRef Engine::find(std::string_view name) const {
-    auto it = byName_.find(name);
-    if (it != byName_.end())
-        for (Object* o : it->second)
-            if (!o->dead_ && o->activeInHierarchy()) return o;
+    if (Object* o = byName_.find(name, [](Object* o) { return !o->dead_ && o->activeInHierarchy(); }))
+        return o;
     return ObjectRef::missing("no active object named \"" + std::string(name) + "\"");
 }
 
@@ -115,9 +113,9 @@ ObjectRef Engine::findWithTag(std::string_view tag) const {
 ObjectRef Engine::findPath(std::string_view path) const {
     std::string_view first = path.substr(0, path.find('/'));
     std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view{};
-    auto it = byName_.find(first);
-    if (it != byName_.end())
-        for (Object* root : it->second) {
+    const std::vector<Object*>& named = byName_.objects(first);
+    if (!named.empty())
+        for (Object* root : named) {
             if (root->dead_ || root->transform_.parent_) continue;
             Object* at = root;
             std::string_view remaining = rest;
@@ -162,13 +160,8 @@ void Engine::keepAcrossLoads(Object& o) {
 }
 
 void Engine::onRenamed(Object& o, const std::string& oldName) {
-    auto it = byName_.find(oldName);
-    if (it != byName_.end()) {
-        auto& v = it->second;
-        v.erase(std::remove(v.begin(), v.end(), &o), v.end());
-        if (v.empty()) byName_.erase(it);
-    }
-    byName_[o.name_].push_back(&o);
+    byName_.remove(o, oldName);
+    byName_.add(o);
 }
 
 void Engine::destroyNow(Object& o) {
@@ -332,11 +325,9 @@ void Engine::compact() {
     objectsDying_ = false;
     for (HookWalk* w : {&frameWalk_, &physicsWalk_})
         std::erase_if(w->objects, [](Object* o) { return o->dead_; });
-    for (auto it = byName_.begin(); it != byName_.end();) {
-        auto& v = it->second;
-        v.erase(std::remove_if(v.begin(), v.end(), [](Object* o) { return o->dead_; }), v.end());
-        it = v.empty() ? byName_.erase(it) : std::next(it);
-    }
+    for (auto& o : objects_)
+        if (o->dead_) byName_.noteDead(*o);
+    byName_.sweep([](Object* o) { return o->dead_; });
     // Release the objects last: their components may still be held by callbacks.
     std::vector<std::shared_ptr<Object>> dying;
     auto keep = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return !o->dead_; });

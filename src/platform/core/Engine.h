@@ -3,12 +3,13 @@
 // scene load) and guards every callback with the failure rule. Knows nothing of the game.
 #pragma once
 
-#include "platform/services/App.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/NameIndex.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Physics.h"
+#include "platform/services/App.h"
 
 #include <functional>
 #include <memory>
@@ -163,14 +164,6 @@ class Engine {
         double due;
         std::weak_ptr<Object> object;
     };
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    struct NameEq {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const { return a == b; }
-    };
 
     Object& adopt(std::shared_ptr<Object> o, Object* parent);
     std::shared_ptr<Object> cloneTree(const Object& src, Object* parent);
@@ -199,7 +192,7 @@ class Engine {
     HookWalk frameWalk_{&Object::inFrameWalk_, &Component::lacksFrameHook_};
     HookWalk physicsWalk_{&Object::inPhysicsWalk_, &Component::lacksPhysicsHook_};
     uint64_t nextSerial_ = 0;
-    std::unordered_map<std::string, std::vector<Object*>, NameHash, NameEq> byName_;
+    NameIndex byName_;
     std::vector<std::weak_ptr<Component>> activations_;
     std::vector<std::weak_ptr<Component>> removals_;
     std::vector<std::weak_ptr<Object>> destroyQueue_;
