@@ -39,10 +39,11 @@ struct Callbacks {
 struct Timing {
     uint64_t bornFrame = 0;
     double delay = 0, duration = 0;
-    int plays = 1; // -1: forever
-    Loop loop = Loop::Restart;
-    Ease ease = Ease::OutQuad;
+    int32_t plays = 1; // -1: forever
     Kind kind = Kind::Move;
+    uint8_t loopBits = 0, easeBits = 0; // the Loop and the Ease, in a byte each
+    Loop loop() const { return static_cast<Loop>(loopBits); }
+    Ease ease() const { return static_cast<Ease>(easeBits); }
 };
 
 // What only the general path reads.
@@ -200,9 +201,9 @@ Progress progress(const Timing& e, double run) {
         play = y >= 0 ? static_cast<int>(y) : static_cast<int>(std::floor(y)); // the floor, cheaply
         u = x - play < kEpsilon ? 0 : std::min(x - play, 1.0);                 // exact play boundaries
     }
-    double p = e.loop == Loop::Yoyo && play % 2 == 1 ? 1 - u : u;
-    double f = e.kind == Kind::Punch ? p : curve(e.ease, p);
-    return {f, e.loop == Loop::Incremental ? play : 0, finished};
+    double p = e.loop() == Loop::Yoyo && play % 2 == 1 ? 1 - u : u;
+    double f = e.kind == Kind::Punch ? p : curve(e.ease(), p);
+    return {f, e.loop() == Loop::Incremental ? play : 0, finished};
 }
 
 // Sets the value for `run` seconds after the tween began; true once the last play has ended.
@@ -226,8 +227,8 @@ inline float steadyFraction(const Timing& e, uint64_t now) {
     int play = static_cast<int>(y);
     double w = x - play;
     double u = w < kEpsilon ? 0 : std::min(w, 1.0);
-    double p = e.loop == Loop::Yoyo && play % 2 == 1 ? 1 - u : u;
-    return static_cast<float>((e.loop == Loop::Incremental ? play : 0) + curve(e.ease, p));
+    double p = e.loop() == Loop::Yoyo && play % 2 == 1 ? 1 - u : u;
+    return static_cast<float>((e.loop() == Loop::Incremental ? play : 0) + curve(e.ease(), p));
 }
 
 // How many records ahead the step asks for the objects it will write.
@@ -253,14 +254,15 @@ class TweenSystem final : public System {
         time.delay = o.delay;
         time.duration = duration;
         time.plays = o.loops < 0 ? -1 : std::max(1, o.loops);
-        time.loop = o.loop;
-        time.ease = o.ease.value_or(settings_.defaultEase);
+        time.loopBits = static_cast<uint8_t>(o.loop);
+        time.easeBits = static_cast<uint8_t>(o.ease.value_or(settings_.defaultEase));
         time.kind = kind;
         if (o.onStart || o.onComplete)
             detail.callbacks.reset(new Callbacks{std::move(o.onStart), std::move(o.onComplete)});
         Id id = nextId_++;
         target_.push_back(target);
         object_.push_back(target.get());
+        alive_.push_back(target.get()->weak_from_this());
         timing_.push_back(time);
         from_.emplace_back();
         end_.emplace_back();
@@ -299,7 +301,9 @@ class TweenSystem final : public System {
                 __builtin_prefetch(ahead + 64);
             }
             if (state_[i] & kDead) continue;
-            Object* o = target_[i].get();
+            // Most objects are plainly alive; the handle settles the rest (asked to go this frame).
+            Object* o = object_[i];
+            if (alive_[i].expired() || o->destroyed()) o = target_[i].get();
             if (!o) {
                 state_[i] |= kDead;
                 anyDead = true;
@@ -323,7 +327,8 @@ class TweenSystem final : public System {
     Row rowAt(size_t i) { return {timing_[i], detail_[i], from_[i], end_[i]}; }
 
     void reserve(size_t n) {
-        target_.reserve(n), object_.reserve(n), timing_.reserve(n), from_.reserve(n), end_.reserve(n);
+        target_.reserve(n), object_.reserve(n), alive_.reserve(n), timing_.reserve(n), from_.reserve(n),
+            end_.reserve(n);
         state_.reserve(n), detail_.reserve(n), ids_.reserve(n), fraction_.reserve(n);
     }
 
@@ -359,6 +364,7 @@ class TweenSystem final : public System {
             if (i != j) {
                 target_[j] = std::move(target_[i]);
                 object_[j] = object_[i];
+                alive_[j] = std::move(alive_[i]);
                 timing_[j] = timing_[i];
                 from_[j] = from_[i];
                 end_[j] = end_[i];
@@ -368,7 +374,8 @@ class TweenSystem final : public System {
             }
             ++j;
         }
-        target_.resize(j), object_.resize(j), timing_.resize(j), from_.resize(j), end_.resize(j);
+        target_.resize(j), object_.resize(j), alive_.resize(j), timing_.resize(j), from_.resize(j),
+            end_.resize(j);
         state_.resize(j), detail_.resize(j), ids_.resize(j);
     }
 
@@ -384,7 +391,8 @@ class TweenSystem final : public System {
     bool initialised_ = false;
     // The records, one row each across these columns, in creation order.
     std::vector<ObjectRef> target_;
-    std::vector<Object*> object_; // the same, unchecked: only for asking memory for it early
+    std::vector<Object*> object_; // the same, unchecked, and whether it still exists
+    std::vector<std::weak_ptr<Object>> alive_;
     std::vector<Timing> timing_;
     std::vector<Vec3> from_, end_;
     std::vector<uint8_t> state_;
