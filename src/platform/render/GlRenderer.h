@@ -58,6 +58,11 @@ class GlRenderer {
     void evictUnused();
     unsigned textureName(int id, TextureStore& textures,
                          const std::function<void(const std::string&)>& onError);
+    void track(const TextureStore& textures);
+    // Uploads the textures the quads from `from` on need and GL does not have yet.
+    void uploadNew(const DrawList& list, uint32_t from, TextureStore& textures,
+                   const std::function<void(const std::string&)>& onError);
+    unsigned upload(int id, const Image& image);
     std::unique_ptr<Gl> gl_;
     unsigned program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     int screenUniform_ = -1, textureUniform_ = -1;
