@@ -357,6 +357,7 @@ void GlRenderer::draw(const DrawList& list, TextureStore& store,
     // it grows, when it does), then one quad that copies the picture onto the screen.
     uint32_t growTo = planCache(list);
     uint32_t from = cached_;
+    releaseUnused(store);
     uploadNew(list, from, store, onError);
     uploadedFrom_ = from;
     uploaded_.assign(vertices.begin() + ptrdiff_t(from) * 4, vertices.end());
@@ -472,6 +473,18 @@ void GlRenderer::drawQuads(uint32_t first, uint32_t count) {
         gl.DrawElements(kTriangles, GLsizei(n * 6), kUnsignedShort, nullptr);
         done += n;
     }
+}
+
+// The textures of scenes no longer loaded go as soon as the scenes change, before the new scene's
+// come in, so that memory holds one scene's pictures at a time.
+void GlRenderer::releaseUnused(const TextureStore& store) {
+    if (store.releases() == releasesSeen_) return;
+    releasesSeen_ = store.releases();
+    for (size_t id = 1; id < textures_.size(); ++id)
+        if (textures_[id] && !store.inUse(int(id))) {
+            gl_->DeleteTextures(1, &textures_[id]);
+            textures_[id] = 0;
+        }
 }
 
 void GlRenderer::track(const TextureStore& store) {

@@ -59,6 +59,7 @@ class GlRenderer {
     unsigned textureName(int id, TextureStore& textures,
                          const std::function<void(const std::string&)>& onError);
     void track(const TextureStore& textures);
+    void releaseUnused(const TextureStore& textures);
     // Uploads the textures the quads from `from` on need and GL does not have yet.
     void uploadNew(const DrawList& list, uint32_t from, TextureStore& textures,
                    const std::function<void(const std::string&)>& onError);
@@ -70,6 +71,7 @@ class GlRenderer {
     std::vector<bool> failed_;
     std::vector<uint64_t> lastUsed_; // frame each texture was last drawn in
     uint64_t frame_ = 0;
+    uint32_t releasesSeen_ = 0;
     std::vector<Vertex> uploaded_, previous_; // this frame's buffer; the last frame's list
     // The picture of the first cached_ quads of the last list, drawn on the background.
     unsigned cacheFramebuffer_ = 0, cacheTexture_ = 0;

@@ -101,6 +101,14 @@ void TextureStore::noteDrawScale(int id, float screenPixelsPerTexel) {
             std::max(entries_[size_t(id)].screenPixelsPerTexel, screenPixelsPerTexel);
 }
 
+void TextureStore::useOnly(const std::vector<int>& ids) {
+    inUse_.assign(entries_.size(), false);
+    inUse_[0] = true;
+    for (int id : ids)
+        if (id > 0 && size_t(id) < inUse_.size()) inUse_[size_t(id)] = true;
+    ++releases_;
+}
+
 int TextureStore::lookup(const std::string& path, std::string* error) {
     auto it = byPath_.find(path);
     if (it != byPath_.end()) return entries_[size_t(it->second)].readable ? it->second : -1;

@@ -52,9 +52,18 @@ class TextureStore {
     // Ids below this exist (id 0 is the built-in white texture).
     int count() const { return int(entries_.size()); }
 
+    // The textures the loaded scenes use, set when the scenes change; the renderer lets the others
+    // go. Raises releases().
+    void useOnly(const std::vector<int>& ids);
+    // False for a texture no loaded scene uses since the last useOnly (true before any).
+    bool inUse(int id) const { return size_t(id) >= inUse_.size() || inUse_[size_t(id)]; }
+    uint32_t releases() const { return releases_; }
+
   private:
     std::vector<Entry> entries_;
     std::unordered_map<std::string, int> byPath_;
+    std::vector<bool> inUse_;
+    uint32_t releases_ = 0;
 };
 
 } // namespace platform::render
