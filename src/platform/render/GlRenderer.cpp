@@ -497,7 +497,8 @@ void GlRenderer::track(const TextureStore& store) {
 
 // A scene's first frame needs a dozen pictures at once: they are decoded side by side on worker
 // threads while this thread hands each to GL as soon as it is ready, so that no more than a few
-// decoded pictures exist at a time. The browser build has no threads and takes them one by one.
+// decoded pictures exist at a time (three workers: most of the gain, little of the memory). The browser build
+// has no threads and takes them one by one.
 void GlRenderer::uploadNew(const DrawList& list, uint32_t from, TextureStore& store,
                            const std::function<void(const std::string&)>& onError) {
     track(store);
@@ -531,7 +532,7 @@ void GlRenderer::uploadNew(const DrawList& list, uint32_t from, TextureStore& st
             ready.notify_one();
         }
     };
-    size_t workers = std::min<size_t>({wanted.size(), std::max(2u, std::thread::hardware_concurrency()), 6});
+    size_t workers = std::min<size_t>({wanted.size(), std::max(2u, std::thread::hardware_concurrency()), 3});
     std::vector<std::thread> threads;
     for (size_t w = 0; w < workers; ++w)
         threads.emplace_back(work);

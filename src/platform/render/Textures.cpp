@@ -36,16 +36,16 @@ bool decodeImageReduced(const std::string& path, int halvings, Image& out, std::
         for (size_t c = 0; c < 3; ++c)
             pixels[i + c] = uint8_t((pixels[i + c] * a + 127) / 255);
     }
-    // Averaging premultiplied pixels keeps soft edges clean. The first halving reads the decoder's
-    // buffer, which then goes at once.
-    std::vector<uint8_t> rgba;
-    const unsigned char* from = pixels;
+    // Averaging premultiplied pixels keeps soft edges clean. Each halving reads the picture before
+    // it, which then goes at once; with none, the decoder's buffer is the picture.
+    Pixels rgba(pixels, n);
     for (int k = 0; k < halvings && w >= 2 && h >= 2; ++k) {
         int hw = w / 2, hh = h / 2;
-        std::vector<uint8_t> half(size_t(hw) * size_t(hh) * 4);
+        Pixels half = Pixels::allocate(size_t(hw) * size_t(hh) * 4);
+        const uint8_t* from = rgba.data();
         for (int y = 0; y < hh; ++y) {
-            const unsigned char* top = from + size_t(2 * y) * size_t(w) * 4;
-            const unsigned char* bottom = top + size_t(w) * 4;
+            const uint8_t* top = from + size_t(2 * y) * size_t(w) * 4;
+            const uint8_t* bottom = top + size_t(w) * 4;
             uint8_t* to = &half[size_t(y) * size_t(hw) * 4];
             for (int x = 0; x < hw; ++x)
                 for (size_t c = 0; c < 4; ++c) {
@@ -55,14 +55,8 @@ bool decodeImageReduced(const std::string& path, int halvings, Image& out, std::
                 }
         }
         rgba = std::move(half);
-        from = rgba.data();
         w = hw;
         h = hh;
-        if (pixels) stbi_image_free(pixels), pixels = nullptr;
-    }
-    if (pixels) {
-        rgba.assign(pixels, pixels + n);
-        stbi_image_free(pixels);
     }
     out.width = w;
     out.height = h;

@@ -3,15 +3,40 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace platform::render {
 
+// Bytes in one malloc'd block: the decoder's own buffer is kept as it is, never copied, so a big
+// picture exists once while it waits for upload.
+class Pixels {
+  public:
+    Pixels() = default;
+    // Takes over a block from malloc (or the decoder) of `size` bytes.
+    Pixels(uint8_t* block, size_t size) : block_(block), size_(size) {}
+    static Pixels allocate(size_t size) { return {static_cast<uint8_t*>(std::malloc(size)), size}; }
+    uint8_t* data() { return block_.get(); }
+    const uint8_t* data() const { return block_.get(); }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    uint8_t& operator[](size_t i) { return block_.get()[i]; }
+    const uint8_t& operator[](size_t i) const { return block_.get()[i]; }
+
+  private:
+    struct Free {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t, Free> block_;
+    size_t size_ = 0;
+};
+
 struct Image {
     int width = 0, height = 0;
-    std::vector<uint8_t> rgba; // premultiplied by alpha, rows from the top
+    Pixels rgba; // premultiplied by alpha, rows from the top
 };
 
 // Decodes a PNG (or any image stb_image reads) into premultiplied RGBA; false with a one-line reason
