@@ -16,6 +16,12 @@
 #pragma GCC diagnostic pop
 
 #include <algorithm>
+#ifndef __EMSCRIPTEN__
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
 
 namespace platform::render {
 
@@ -77,16 +83,98 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     return true;
 }
 
+namespace {
+int halvingsFor(const TextureStore::Entry& e) {
+    int halvings = 0;
+    for (float scale = e.screenPixelsPerTexel; scale > 0 && scale * 2 <= 0.8f && halvings < 4; scale *= 2)
+        ++halvings;
+    return halvings;
+}
+} // namespace
+
+#ifndef __EMSCRIPTEN__
+// Pictures being decoded ahead, by id; each is handed out once.
+struct TextureStore::Prefetch {
+    struct Job {
+        int id = 0;
+        std::string path;
+        int halvings = 0;
+        bool done = false, ok = false, taken = false;
+        Image image;
+        std::string error;
+    };
+    std::mutex lock;
+    std::condition_variable ready;
+    std::vector<Job> jobs;
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> workers;
+
+    void work() {
+        for (size_t k; (k = next++) < jobs.size();) {
+            Job& j = jobs[k];
+            Image image;
+            std::string error;
+            bool ok = decodeImageReduced(j.path, j.halvings, image, error);
+            std::lock_guard<std::mutex> hold(lock);
+            j.image = std::move(image), j.error = std::move(error), j.ok = ok, j.done = true;
+            ready.notify_all();
+        }
+    }
+    // The job of an id not yet handed out, or nullptr.
+    Job* find(int id) {
+        for (Job& j : jobs)
+            if (j.id == id && !j.taken) return &j;
+        return nullptr;
+    }
+    ~Prefetch() {
+        next = jobs.size();
+        for (std::thread& t : workers)
+            t.join();
+    }
+};
+#else
+struct TextureStore::Prefetch {};
+#endif
+
 TextureStore::TextureStore() {
     entries_.push_back({"(white)", 1, 1, true});
 }
 
-bool TextureStore::takeImage(int id, Image& out, std::string& error) const {
+TextureStore::~TextureStore() = default;
+
+void TextureStore::prefetch(const std::vector<int>& ids) {
+#ifndef __EMSCRIPTEN__
+    if (prefetch_) return; // once, for the first frame
+    prefetch_ = std::make_unique<Prefetch>();
+    for (int id : ids)
+        if (id > 0 && id < count() && entry(id).readable && !prefetch_->find(id)) {
+            Prefetch::Job job;
+            job.id = id, job.path = entry(id).path, job.halvings = halvingsFor(entry(id));
+            prefetch_->jobs.push_back(std::move(job));
+        }
+    size_t workers = std::min<size_t>(prefetch_->jobs.size(), 3);
+    for (size_t w = 0; w < workers; ++w)
+        prefetch_->workers.emplace_back([p = prefetch_.get()] { p->work(); });
+#else
+    (void)ids;
+#endif
+}
+
+bool TextureStore::takeImage(int id, Image& out, std::string& error) {
+#ifndef __EMSCRIPTEN__
+    if (prefetch_) {
+        std::unique_lock<std::mutex> hold(prefetch_->lock);
+        if (Prefetch::Job* j = prefetch_->find(id)) {
+            j->taken = true;
+            prefetch_->ready.wait(hold, [&] { return j->done; });
+            out = std::move(j->image);
+            error = std::move(j->error);
+            return j->ok;
+        }
+    }
+#endif
     const Entry& e = entry(id);
-    int halvings = 0;
-    for (float scale = e.screenPixelsPerTexel; scale > 0 && scale * 2 <= 0.8f && halvings < 4; scale *= 2)
-        ++halvings;
-    return decodeImageReduced(e.path, halvings, out, error);
+    return decodeImageReduced(e.path, halvingsFor(e), out, error);
 }
 
 void TextureStore::noteDrawScale(int id, float screenPixelsPerTexel) {

@@ -63,10 +63,18 @@ class TextureStore {
     };
 
     TextureStore();
+    ~TextureStore();
+    TextureStore(const TextureStore&) = delete;
+    TextureStore& operator=(const TextureStore&) = delete;
 
     // Decodes the image of an id for upload, with no more detail than the screen shows (keeping at
-    // least 1.25 texels a pixel at the sprites' own size); false with a reason.
-    bool takeImage(int id, Image& out, std::string& error) const;
+    // least 1.25 texels a pixel at the sprites' own size); false with a reason. Hands out the
+    // picture prefetch() made, waiting for it when it is not ready yet. Safe from several threads.
+    bool takeImage(int id, Image& out, std::string& error);
+    // Starts decoding these textures on worker threads (at the detail noted so far), so that the
+    // first frame's pictures are ready when the window is: start-up opens the window meanwhile.
+    // Does nothing in a build without threads.
+    void prefetch(const std::vector<int>& ids);
     // Records that a texel of the image is drawn at that many screen pixels.
     void noteDrawScale(int id, float screenPixelsPerTexel);
 
@@ -88,6 +96,8 @@ class TextureStore {
     std::vector<Entry> entries_;
     std::unordered_map<std::string, int> byPath_;
     std::vector<bool> inUse_;
+    struct Prefetch;
+    std::unique_ptr<Prefetch> prefetch_;
     uint32_t releases_ = 0;
 };
 
