@@ -16,6 +16,9 @@
 #pragma GCC diagnostic pop
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #ifndef __EMSCRIPTEN__
 #include <atomic>
 #include <condition_variable>
@@ -138,6 +141,14 @@ struct TextureStore::Prefetch {};
 
 TextureStore::TextureStore() {
     entries_.push_back({"(white)", 1, 1, true});
+#ifdef __GLIBC__
+    // Pictures (ours, and the GL driver's copies) are big blocks that come and go with scenes. By
+    // default the C library raises its threshold for giving such blocks their own pages after the
+    // first is freed, and then keeps every freed one in its pools, one pool per decoding thread: a
+    // long run's memory grows scene by scene. A fixed threshold sends each back when it is freed.
+    static const bool fixed = mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 0;
+    (void)fixed;
+#endif
 }
 
 TextureStore::~TextureStore() = default;
