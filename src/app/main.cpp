@@ -103,16 +103,16 @@ Options parseArguments(int argc, char** argv) {
     return o;
 }
 
-platform::Script readScript(const std::string& file) {
+platform::Script readScript(const std::string& file, const platform::Registry& registry) {
     std::stringstream text;
     if (file == "-") {
         text << std::cin.rdbuf();
-        return platform::Script::parse(text.str(), "standard input");
+        return platform::Script::parse(text.str(), "standard input", registry);
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) throw Stop{file + ": cannot read the script"};
     text << in.rdbuf();
-    return platform::Script::parse(text.str(), file);
+    return platform::Script::parse(text.str(), file, registry);
 }
 
 // The one place that picks the backend: the window unless --headless is given (or no window backend
@@ -136,19 +136,19 @@ void runFrames(platform::Engine& engine, const Options& o, platform::InputSource
 }
 
 int run(const Options& o) {
-    app::registerGame();
+    platform::Engine engine;
+    app::registerGame(engine.registry());
     // Every script line is checked before anything runs.
     std::optional<platform::ScriptPlayer> script;
     platform::ScreenshotHook screenshot; // set by the backend once it can draw
     if (!o.script.empty())
-        script.emplace(readScript(o.script),
+        script.emplace(readScript(o.script, engine.registry()),
                        [&screenshot](platform::Engine& engine, const std::string& file) {
                            if (screenshot) screenshot(engine, file);
                        });
     std::optional<game::Autoplay> autoplay;
     if (o.autoplay) autoplay.emplace();
 
-    platform::Engine engine;
     if (o.log.empty()) {
         engine.log().setSink(stdout, false);
     } else {

@@ -20,15 +20,7 @@ struct DumpProbe : Component {
 
 class DumpTest : public testing::Test {
   protected:
-    void SetUp() override {
-        Registry::instance().add<DumpProbe>("DumpProbe");
-        registerPlatformComponents();
-    }
-    void TearDown() override {
-        addDumpExtension("DumpProbe", nullptr);
-        setDumpSection("game", nullptr);
-        setDumpSection("ads", nullptr);
-    }
+    void SetUp() override { engine.registry().add<DumpProbe>("DumpProbe"); }
     Engine engine;
 };
 
@@ -92,11 +84,11 @@ TEST_F(DumpTest, HooksWriteComponentPartsAndSections) {
     a.add<DumpProbe>().value = 3;
     a.add<DumpProbe>().value = 4; // only the first of a type writes its part
     engine.create("B");
-    addDumpExtension("DumpProbe", [](const Component& c, json& entry) {
+    engine.registry().setDumpExtension("DumpProbe", [](const Component& c, json& entry) {
         entry["probe"] = {{"value", static_cast<const DumpProbe&>(c).value}};
     });
-    setDumpSection("game", [](Engine&, json& out) { out["Cake"] = 2; });
-    setDumpSection("ads", [](Engine& e, json& out) { out["frame"] = e.frame(); });
+    engine.registry().setDumpSection("game", [](Engine&, json& out) { out["Cake"] = 2; });
+    engine.registry().setDumpSection("ads", [](Engine& e, json& out) { out["frame"] = e.frame(); });
 
     json d = makeDump(engine);
     EXPECT_EQ(d["objects"][0]["probe"], json({{"value", 3}}));

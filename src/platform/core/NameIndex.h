@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
@@ -66,7 +67,8 @@ template <class F> Object* NameIndex::find(std::string_view name, F&& accept) co
 }
 
 template <class F> void NameIndex::sweep(F&& isDead) {
-    auto call = [](const void* f, Object* o) { return (*static_cast<const F*>(f))(o); };
+    using Test = std::remove_reference_t<F>;
+    auto call = [](const void* f, Object* o) -> bool { return (*static_cast<const Test*>(f))(o); };
     for (uint32_t e : dirty_)
         sweepEntry(e, call, &isDead);
     dirty_.clear();

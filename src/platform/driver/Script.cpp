@@ -95,7 +95,8 @@ const std::map<std::string_view, std::string_view> kUsage = {
 // Reads one line; throws ContentError with the text after "line N: ".
 class LineParser {
   public:
-    LineParser(std::string_view command, std::string_view rest) : command_(command), rest_(rest) {}
+    LineParser(std::string_view command, std::string_view rest, const Registry& registry)
+        : command_(command), rest_(rest), registry_(registry) {}
 
     [[noreturn]] void usage() const {
         throw ContentError(std::string(command_) + ": expected \"" + std::string(kUsage.at(command_)) + "\"");
@@ -200,13 +201,14 @@ class LineParser {
         l.operation = std::string(target.substr(opDot + 1));
         if (words(l.type).size() != 1 || words(l.operation).size() != 1) usage();
         try {
-            checkOperation(l.type, l.operation, l.argument.has_value());
+            checkOperation(registry_, l.type, l.operation, l.argument.has_value());
         } catch (const ContentError& e) {
             bad(e.what());
         }
     }
 
     std::string_view command_, rest_;
+    const Registry& registry_;
 };
 
 // Exact name among active objects, else a path from the scene root.
@@ -219,7 +221,7 @@ ObjectRef lookup(const Engine& engine, const std::string& name) {
 
 } // namespace
 
-Script Script::parse(std::string_view text, const std::string& name) {
+Script Script::parse(std::string_view text, const std::string& name, const Registry& registry) {
     Script s;
     s.name_ = name;
     int number = 0;
@@ -234,7 +236,7 @@ Script Script::parse(std::string_view text, const std::string& name) {
         std::string_view rest =
             space == std::string_view::npos ? std::string_view{} : trim(line.substr(space));
         try {
-            ScriptLine l = LineParser(command, rest).parse();
+            ScriptLine l = LineParser(command, rest, registry).parse();
             l.line = number;
             s.lines_.push_back(std::move(l));
         } catch (const ContentError& e) {

@@ -58,8 +58,8 @@ struct ScriptLine {
 class Script {
   public:
     // Parses every line; throws ContentError "<name>: line N: <what is wrong>" at the first bad
-    // one. Operations of call lines must be registered already.
-    static Script parse(std::string_view text, const std::string& name);
+    // one. Operations of call lines are checked against registry (the engine's that will run it).
+    static Script parse(std::string_view text, const std::string& name, const Registry& registry);
 
     const std::string& name() const { return name_; }
     const std::vector<ScriptLine>& lines() const { return lines_; }
