@@ -130,6 +130,7 @@ void start(const Options& o) {
     engine.system<platform::Audio>().setDevice(backend::openAudio(engine.log()));
     app::startGame(engine, {.assets = kAssets,
                             .artIndex = std::string(kAssets) + "/art/frames.json",
+                            .sounds = std::string(kAssets) + "/sounds",
                             .ads = o.ads,
                             .scene = o.scene});
 

@@ -8,9 +8,9 @@
 #include "backend/sdl/GlWindow.h"
 #include "backend/sdl/WindowRunner.h"
 #endif
-#include "platform/services/Ads.h"
 #include "platform/core/Dump.h"
 #include "platform/driver/Script.h"
+#include "platform/services/Ads.h"
 
 #include <charconv>
 #include <cstdio>
@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: cupcake [--headless] [--scene N] [--script FILE|-] [--frames N] [--autoplay]\n"
     "               [--log FILE] [--dump FILE] [--shot FILE.png] [--ads ready|slow|fail|off] [--seed N]\n"
-    "               [--fullscreen] [--assets DIR]\n";
+    "               [--fullscreen] [--size WxH] [--assets DIR]\n";
 
 // The art build's frame index (cmake/art.cmake); without one sprites draw as placeholder boxes.
 #ifdef CUPCAKE_ART_INDEX
@@ -32,11 +32,19 @@ constexpr const char* kArtIndex = CUPCAKE_ART_INDEX;
 constexpr const char* kArtIndex = "";
 #endif
 
+// The sound build's folder of clips (cmake/sounds.cmake); without one every sound is an error.
+#ifdef CUPCAKE_SOUNDS_DIR
+constexpr const char* kSoundsDir = CUPCAKE_SOUNDS_DIR;
+#else
+constexpr const char* kSoundsDir = "";
+#endif
+
 struct Options {
     bool headless = false;
     bool autoplay = false;
     bool fullscreen = false;
     int scene = 0;
+    int width = 1280, height = 720; // the window's first size; the headless screen
     std::optional<uint64_t> frames;
     std::optional<uint32_t> seed; // no facility draws random numbers yet
     std::string script, log, dump, shot, assets = CUPCAKE_ASSETS_DIR;
@@ -51,6 +59,17 @@ struct Stop {
 template <class I> bool whole(const std::string& s, I& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// "WxH" in whole pixels, each side 1 to 16384.
+bool readSize(const std::string& s, int& w, int& h) {
+    size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    int a = 0, b = 0;
+    if (!whole(s.substr(0, x), a) || !whole(s.substr(x + 1), b)) return false;
+    if (a < 1 || b < 1 || a > 16384 || b > 16384) return false;
+    w = a, h = b;
+    return true;
 }
 
 Options parseArguments(int argc, char** argv) {
@@ -78,6 +97,9 @@ Options parseArguments(int argc, char** argv) {
             uint64_t n = 0;
             if (!whole(v, n)) throw bad(v, "a whole number of frames");
             o.frames = n;
+        } else if (arg == "--size") {
+            std::string v = value();
+            if (!readSize(v, o.width, o.height)) throw bad(v, "WxH in pixels, 1 to 16384 each (1280x720)");
         } else if (arg == "--seed") {
             std::string v = value();
             uint32_t n = 0;
@@ -123,7 +145,8 @@ void runFrames(platform::Engine& engine, const Options& o, platform::InputSource
 #ifdef CUPCAKE_WINDOW
     if (!o.headless) {
         try {
-            backend::runWindow(engine, {input, o.frames, o.fullscreen, o.shot}, screenshot);
+            backend::runWindow(engine, {input, o.frames, o.fullscreen, o.shot, o.width, o.height},
+                               screenshot);
         } catch (const backend::WindowError& e) {
             throw Stop{std::string(e.what()) + " (--headless runs without a window)"};
         }
@@ -149,6 +172,7 @@ int run(const Options& o) {
     std::optional<game::Autoplay> autoplay;
     if (o.autoplay) autoplay.emplace();
 
+    engine.camera().setScreen(o.width, o.height);
     if (o.log.empty()) {
         engine.log().setSink(stdout, false);
     } else {
@@ -156,21 +180,30 @@ int run(const Options& o) {
         if (!f) throw Stop{"--log: cannot write \"" + o.log + "\""};
         engine.log().setSink(f, true);
     }
-    app::startGame(engine, {.assets = o.assets, .artIndex = kArtIndex, .ads = o.ads, .scene = o.scene});
+    app::startGame(engine, {.assets = o.assets,
+                            .artIndex = kArtIndex,
+                            .sounds = kSoundsDir,
+                            .ads = o.ads,
+                            .scene = o.scene});
 
     std::string failure;
+    int status = 0;
     try {
         platform::InputSource* input = nullptr;
         if (script) input = &*script;
         if (autoplay) input = &*autoplay;
         runFrames(engine, o, input, screenshot);
+    } catch (const platform::TargetUnreachable& e) {
+        // The layout failed the player: said in one line, the run's dump still written.
+        std::fprintf(stderr, "cupcake: %s\n", e.what());
+        status = 1;
     } catch (const platform::ContentError& e) {
         failure = e.what();
     }
     if (!o.dump.empty()) platform::writeDump(engine, o.dump);
     std::fflush(stdout);
     if (!failure.empty()) throw Stop{failure};
-    return 0;
+    return status;
 }
 
 } // namespace

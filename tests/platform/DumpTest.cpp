@@ -2,8 +2,8 @@
 // components, the hooks for component parts and sections, and the application's record.
 #include "platform/core/Dump.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/Physics.h"
 #include "platform/core/Registry.h"
+#include "platform/physics/Physics.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,8 +2,8 @@
 // transforms, fields, references), never half-loading, kept objects made once, and DelayedCall.
 #include "platform/core/SceneFile.h"
 #include "ErrorText.h"
-#include "platform/motion/DelayedCall.h"
 #include "platform/core/Registry.h"
+#include "platform/motion/DelayedCall.h"
 
 #include <gtest/gtest.h>
 

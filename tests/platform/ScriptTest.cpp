@@ -4,9 +4,9 @@
 #include "platform/driver/Script.h"
 #include "ErrorText.h"
 #include "backend/headless/HeadlessRunner.h"
+#include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/physics/Physics.h"
 
 #include <nlohmann/json.hpp>
 
@@ -226,8 +226,8 @@ TEST_F(ScriptTest, BackKeyLines) {
 TEST_F(ScriptTest, NamesAreLookedUpWhenTheirLineRuns) {
     Object& b = box("Box", {0, 0, 0});
     b.setTag("Target");
-    ScriptPlayer player(
-        Script::parse("frames 1\ndown @Box\nup\ndown @#Target\nup\nframes 2\ntap @Ghost", "s.txt", engine.registry()));
+    ScriptPlayer player(Script::parse("frames 1\ndown @Box\nup\ndown @#Target\nup\nframes 2\ntap @Ghost",
+                                      "s.txt", engine.registry()));
     Input in;
     ASSERT_TRUE(player.nextFrame(engine, in));
     engine.tick(in);

@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneFile.h"
+#include "platform/media/Sound.h"
 #include "platform/driver/Script.h"
 #include "platform/services/Ads.h"
 #include "support/FakeAds.h"
@@ -80,6 +81,7 @@ class GameFixture : public ::testing::Test {
     GameFixture() {
         app::registerGame(engine.registry());
         game::GameManager::discardForTests();
+        engine.system<platform::Audio>().loadClips(CUPCAKE_SOUNDS_DIR);
         auto source = std::make_unique<StandInScenes>(engine, CUPCAKE_ASSETS_DIR);
         scenes_ = source.get();
         engine.setSceneSource(std::move(source));

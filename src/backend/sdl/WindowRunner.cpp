@@ -86,6 +86,7 @@ uint64_t runWindow(platform::Engine& engine, const WindowRun& run, platform::Scr
     platform::Engine::Scope scope(engine);
     WindowOptions options;
     options.fullscreen = run.fullscreen;
+    options.width = run.width, options.height = run.height;
     Painter painter;
     painter.prefetch(engine);
     GlWindow window(options);

@@ -5,10 +5,10 @@
 #include "backend/audio/SoundButton.h"
 #include "backend/web/WebCanvas.h"
 #include "backend/web/WebInput.h"
+#include "platform/render/SceneDrawing.h"
 #include "platform/services/App.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Overlays.h"
-#include "platform/render/SceneDrawing.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -94,6 +94,9 @@ struct WebLoop {
                     end(0, "");
                     return false;
                 }
+            } catch (const platform::TargetUnreachable& e) {
+                end(1, e.what());
+                return false;
             } catch (const platform::ContentError& e) {
                 end(2, e.what());
                 return false;

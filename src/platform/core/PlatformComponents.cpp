@@ -2,23 +2,26 @@
 // per-frame facilities in the order the frame runs them.
 #include "platform/core/PlatformComponents.h"
 
+#include "platform/core/Dump.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/media/Particles.h"
+#include "platform/media/Sound.h"
+#include "platform/media/Sprite.h"
+#include "platform/motion/DelayedCall.h"
+#include "platform/motion/KeyframeAnimator.h"
+#include "platform/motion/Routine.h"
+#include "platform/motion/SpriteAnimator.h"
+#include "platform/motion/Tween.h"
+#include "platform/physics/Physics.h"
 #include "platform/services/Ads.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/motion/DelayedCall.h"
-#include "platform/core/Dump.h"
-#include "platform/core/Engine.h"
-#include "platform/motion/KeyframeAnimator.h"
-#include "platform/media/Particles.h"
-#include "platform/physics/Physics.h"
-#include "platform/core/Registry.h"
-#include "platform/motion/Routine.h"
-#include "platform/media/Sound.h"
-#include "platform/media/Sprite.h"
-#include "platform/motion/SpriteAnimator.h"
-#include "platform/motion/Tween.h"
+#include "platform/ui/HitArea.h"
 
 #include <nlohmann/json.hpp>
+
+#include <cmath>
 
 namespace platform {
 
@@ -44,6 +47,8 @@ void registerPlatformComponents(Registry& r) {
     r.add<KeyframeAnimator>("KeyframeAnimator").custom("clip", &KeyframeAnimator::readClip);
     r.add<SoundSource>("SoundSource")
         .field("clip", &SoundSource::clip)
+        .field("variants", &SoundSource::variants)
+        .custom("channel", &SoundSource::readChannel)
         .custom("volume", &SoundSource::readVolume)
         .field("loop", &SoundSource::loop)
         .field("playOnAwake", &SoundSource::playOnAwake)
@@ -77,9 +82,17 @@ void registerPlatformComponents(Registry& r) {
         auto& s = static_cast<const SoundSource&>(c);
         entry["sound"] = {{"playing", s.isPlaying()}, {"volume", s.volume()}};
     });
-    r.setDumpExtension("Button", [](const Component& c, nlohmann::json& entry) {
+    // Where a press reaches the object, for a collider or a button alike (the same rectangle).
+    auto hit = [](const Component& c, nlohmann::json& entry) {
+        auto px = [](float v) { return std::round(double(v) * 100) / 100; }; // hundredths of a pixel
+        if (auto r = pressArea(c.object()))
+            entry["hit"] = {{"x", px(r->x)}, {"y", px(r->y)}, {"w", px(r->w)}, {"h", px(r->h)}};
+    };
+    r.setDumpExtension("Button", [hit](const Component& c, nlohmann::json& entry) {
         entry["button"] = {{"enabled", c.enabled()}};
+        hit(c, entry);
     });
+    r.setDumpExtension("BoxCollider", hit);
 }
 
 void installPlatformSystems(Engine& engine) {

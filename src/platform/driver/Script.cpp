@@ -2,9 +2,9 @@
 // Input per frame. Press and key edges come from Input::next, so a line only says what is held.
 #include "platform/driver/Script.h"
 
-#include "platform/ui/Canvas.h"
 #include "platform/core/Dump.h"
 #include "platform/core/Registry.h"
+#include "platform/ui/Canvas.h"
 
 #include <algorithm>
 #include <charconv>
