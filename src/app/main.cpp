@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: cupcake [--headless] [--scene N] [--script FILE|-] [--frames N] [--autoplay]\n"
     "               [--log FILE] [--dump FILE] [--shot FILE.png] [--ads ready|slow|fail|off] [--seed N]\n"
-    "               [--fullscreen] [--size WxH] [--assets DIR]\n";
+    "               [--fullscreen] [--size WxH] [--assets DIR] [--player-settings FILE]\n";
 
 // The art build's frame index (cmake/art.cmake); without one sprites draw as placeholder boxes.
 #ifdef CUPCAKE_ART_INDEX
@@ -48,6 +48,7 @@ struct Options {
     std::optional<uint64_t> frames;
     std::optional<uint32_t> seed; // no facility draws random numbers yet
     std::string script, log, dump, shot, assets = CUPCAKE_ASSETS_DIR;
+    std::string playerSettings; // empty: the user's config folder, or none when headless
     platform::AdsMode ads = platform::AdsMode::Ready;
 };
 
@@ -113,6 +114,9 @@ Options parseArguments(int argc, char** argv) {
         } else if (arg == "--shot") {
             o.shot = value();
             if (o.shot.size() <= 4 || !o.shot.ends_with(".png")) throw bad(o.shot, "FILE.png");
+        } else if (arg == "--player-settings") {
+            o.playerSettings = value();
+            if (o.playerSettings.empty()) throw bad(o.playerSettings, "a file name");
         } else if (arg == "--script" || arg == "--log" || arg == "--dump" || arg == "--assets") {
             std::string v = value();
             if (v.empty()) throw bad(v, "a file name");
@@ -158,6 +162,21 @@ void runFrames(platform::Engine& engine, const Options& o, platform::InputSource
     if (!o.shot.empty() && screenshot) screenshot(engine, o.shot);
 }
 
+// The player's settings file: the one named, else the user's own unless the run is headless, so
+// that headless runs stay reproducible.
+void usePlayerSettings(platform::Engine& engine, const Options& o) {
+    bool headless = o.headless;
+#ifndef CUPCAKE_WINDOW
+    headless = true;
+#endif
+    std::string path = !o.playerSettings.empty() ? o.playerSettings
+                       : headless                ? std::string()
+                                                 : platform::defaultPlayerSettingsPath();
+    if (path.empty()) return;
+    engine.app().usePlayerSettingsStore(std::make_unique<platform::PlayerSettingsFile>(path),
+                                        [&engine](const std::string& line) { engine.log().write(line); });
+}
+
 int run(const Options& o) {
     platform::Engine engine;
     app::registerGame(engine.registry());
@@ -180,6 +199,7 @@ int run(const Options& o) {
         if (!f) throw Stop{"--log: cannot write \"" + o.log + "\""};
         engine.log().setSink(f, true);
     }
+    usePlayerSettings(engine, o);
     app::startGame(engine, {.assets = o.assets,
                             .artIndex = kArtIndex,
                             .sounds = kSoundsDir,

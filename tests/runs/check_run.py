@@ -35,7 +35,7 @@ def check_dump(path, frame, scene=None, expected=()):
         fail(f"{path}: frame {dump['frame']}, expected {frame}")
     if scene is not None and dump["scene"] != scene:
         fail(f"{path}: scene {dump['scene']}, expected {scene}")
-    if set(dump["app"]) != {"quit", "opened", "cursorVisible"}:
+    if not {"quit", "opened", "cursorVisible", "settings"} <= set(dump["app"]):
         fail(f"{path}: app keys {sorted(dump['app'])}")
     if not dump["objects"]:
         fail(f"{path}: no objects")

@@ -4,6 +4,7 @@
 // also the run scripts' texts and a closeness check of points.
 #pragma once
 
+#include "ads/AdsHandler.h"
 #include "app/Startup.h"
 #include "backend/headless/HeadlessRunner.h"
 #include "core/GameManager.h"
@@ -82,6 +83,7 @@ class GameFixture : public ::testing::Test {
         app::registerGame(engine.registry());
         game::GameManager::discardForTests();
         engine.system<platform::Audio>().loadClips(CUPCAKE_SOUNDS_DIR);
+        game::AdsHandler::discardForTests();
         auto source = std::make_unique<StandInScenes>(engine, CUPCAKE_ASSETS_DIR);
         scenes_ = source.get();
         engine.setSceneSource(std::move(source));

@@ -200,6 +200,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_sound_button() {
     return text.c_str();
 }
 
+// For the page's tests: the parental gate's button as "X Y" (CSS pixels from the canvas's
+// top-left); empty while the gate is not shown.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_gate_button() {
+    static std::string text;
+    text.clear();
+    if (!backend::g_loop || !backend::g_loop->overlays.gateOpen()) return text.c_str();
+    platform::render::PlatformOverlays::Circle c = backend::g_loop->overlays.gateButton();
+    text = backend::g_loop->cssPoint(c.x, c.y);
+    return text.c_str();
+}
+
+// For the page's tests: the player's settings as "EFFECTS MUSIC" (each 0 or 1).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_settings() {
+    static std::string text;
+    if (!backend::g_loop) return "";
+    const platform::PlayerSettings& s = backend::g_loop->engine.app().playerSettings();
+    text = std::string(s.effects ? "1" : "0") + (s.music ? " 1" : " 0");
+    return text.c_str();
+}
+
 // For the page's tests, which tap where the game shows things: the CSS pixel point (from the
 // canvas's top-left) of the named object's origin, as "X Y", once a press there would reach the
 // object; empty while none would (no active object of that name or path, still moving into place,

@@ -80,7 +80,8 @@ nlohmann::json makeDump(Engine& engine) {
         {"app",
          {{"quit", app.quitRequested()},
           {"opened", app.openedLinks()},
-          {"cursorVisible", app.cursorVisible()}}}};
+          {"cursorVisible", app.cursorVisible()},
+          {"settings", {{"effects", app.playerSettings().effects}, {"music", app.playerSettings().music}}}}}};
 }
 
 void writeDump(Engine& engine, const std::string& path) {

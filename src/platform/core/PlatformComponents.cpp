@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HitArea.h"
+#include "platform/ui/Label.h"
 
 #include <nlohmann/json.hpp>
 
@@ -67,6 +68,10 @@ void registerPlatformComponents(Registry& r) {
         .field("endColor", &ParticleEffect::endColor)
         .field("order", &ParticleEffect::order)
         .op("play", &ParticleEffect::play);
+    r.add<Label>("Label")
+        .field("text", &Label::text)
+        .field("size", &Label::size)
+        .field("color", &Label::color);
     r.add<Button>("Button").custom("bindings", &Button::readBindings).field("size", &Button::size);
     r.add<Canvas>("Canvas")
         .custom("referenceWidth", &Canvas::readWidth)
@@ -99,7 +104,12 @@ void installPlatformSystems(Engine& engine) {
     installRoutines(engine);
     tween::install(engine);
     engine.addSystem<SpriteCollection>();
-    engine.addSystem<Audio>();
+    Audio& audio = engine.addSystem<Audio>();
+    // The grown-ups' switches reach the sound here, whichever backend plays it.
+    engine.app().followPlayerSettings([&audio](const PlayerSettings& s) {
+        audio.setGroupVolume(SoundGroup::Effects, s.effects ? 1.0f : 0.0f);
+        audio.setGroupVolume(SoundGroup::Music, s.music ? 1.0f : 0.0f);
+    });
     engine.addSystem<Overlay>(engine);
     engine.addSystem<KeyframeAnimators>();
     engine.addSystem<SpriteAnimators>();

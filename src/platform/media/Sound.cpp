@@ -4,6 +4,7 @@
 
 #include "platform/core/Registry.h"
 #include "platform/media/WavFile.h"
+#include "platform/media/SoundMixer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +58,26 @@ void Audio::loadClips(const std::string& folder) {
     device_->load(clips_);
 }
 
+Audio::Audio()
+    : device_(std::make_unique<NullAudioDevice>()), mixer_(std::make_unique<SoundMixer>(device_)) {}
+Audio::~Audio() = default;
+
+void Audio::advance(double dt) {
+    mixer_->advance(dt);
+}
+
+AudioDevice& Audio::output() {
+    return *mixer_;
+}
+
+void Audio::setGroupVolume(SoundGroup group, float volume) {
+    mixer_->setGroupVolume(group, volume);
+}
+
+float Audio::groupVolume(SoundGroup group) const {
+    return mixer_->groupVolume(group);
+}
+
 void Audio::setDevice(std::unique_ptr<AudioDevice> device) {
     device_ = device ? std::move(device) : std::make_unique<NullAudioDevice>();
     device_->load(clips_);
@@ -82,7 +103,7 @@ void SoundSource::play() {
     if (state_ == State::Paused) {
         state_ = State::Playing;
         startedAt_ = engine().time() - pausedAt_;
-        audio.device().play(id_, clip_, pausedAt_, looping_, volume_);
+        audio.output().play(id_, clip_, pausedAt_, looping_, volume_);
         return;
     }
     if (!id_) id_ = audio.newSourceId();
@@ -99,26 +120,26 @@ void SoundSource::play() {
     looping_ = loop;
     state_ = State::Playing;
     startedAt_ = engine().time();
-    audio.device().setChannel(id_, channel);
-    audio.device().play(id_, clip_, 0, looping_, volume_);
+    audio.output().setChannel(id_, channel);
+    audio.output().play(id_, clip_, 0, looping_, volume_);
 }
 
 void SoundSource::pause() {
     if (!isPlaying()) return;
     pausedAt_ = position();
     state_ = State::Paused;
-    engine().system<Audio>().device().pause(id_);
+    engine().system<Audio>().output().pause(id_);
 }
 
 void SoundSource::stop() {
     if (state_ == State::Stopped) return;
     state_ = State::Stopped;
-    engine().system<Audio>().device().stop(id_);
+    engine().system<Audio>().output().stop(id_);
 }
 
 void SoundSource::setVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (id_) engine().system<Audio>().device().setVolume(id_, volume_);
+    if (id_) engine().system<Audio>().output().setVolume(id_, volume_);
 }
 
 void SoundSource::onActivate() {

@@ -16,6 +16,10 @@
 namespace platform {
 
 class ReferenceResolver;
+class SoundMixer;
+
+// What the player turns on or off on its own: effects, and music with its jingles.
+enum class SoundGroup { Effects, Music };
 
 struct SoundClip {
     double seconds = 1;    // length of one play
@@ -42,6 +46,10 @@ class SoundClips {
 
 // The mixer's groups: music sits under the effects, and jingles duck the music while they play.
 enum class SoundChannel { Effects, Music, Jingle };
+// The player's switch that a channel follows.
+constexpr SoundGroup soundGroupOf(SoundChannel channel) {
+    return channel == SoundChannel::Effects ? SoundGroup::Effects : SoundGroup::Music;
+}
 
 // What a backend does with sound. Sources are numbered by the platform; the device keeps no state
 // the platform relies on.
@@ -76,8 +84,9 @@ class NullAudioDevice final : public AudioDevice {
 // The engine's sound facility.
 class Audio : public System {
   public:
-    Audio() : device_(std::make_unique<NullAudioDevice>()) {}
-    void advance(double dt) override { device_->advance(dt); }
+    Audio();
+    ~Audio() override;
+    void advance(double dt) override;
 
     SoundClips& clips() { return clips_; }
     // Reads the folder's clip lengths (SoundClips::loadFolder) and hands them to the device.
@@ -85,11 +94,17 @@ class Audio : public System {
     // Replaces the device (nullptr: the null device) and loads the clip table into it.
     void setDevice(std::unique_ptr<AudioDevice> device);
     AudioDevice& device() { return *device_; }
+    // What sources play through: the device, with each group's volume applied.
+    AudioDevice& output();
+    // Clamped to 0..1 (1 at the start); playing sources of the group follow at once.
+    void setGroupVolume(SoundGroup group, float volume);
+    float groupVolume(SoundGroup group) const;
     int newSourceId() { return ++lastSource_; }
 
   private:
     SoundClips clips_;
     std::unique_ptr<AudioDevice> device_;
+    std::unique_ptr<SoundMixer> mixer_;
     int lastSource_ = 0;
 };
 
