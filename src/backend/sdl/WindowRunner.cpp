@@ -97,8 +97,6 @@ uint64_t runWindow(platform::Engine& engine, const WindowRun& run, platform::Scr
     WindowOptions options;
     options.fullscreen = run.fullscreen;
     options.width = run.width, options.height = run.height;
-    GlWindow window(options);
-    WindowScreen screen(window);
     bool interactive = run.input == nullptr;
     Launched launched;
     platform::FrameDriver driver(
@@ -115,6 +113,10 @@ uint64_t runWindow(platform::Engine& engine, const WindowRun& run, platform::Scr
                          std::fprintf(stderr, "cupcake: could not open the browser for %s\n", url.c_str());
                      }
                  }});
+    // The first frame's pictures decode while the window opens.
+    driver.prefetchTextures();
+    GlWindow window(options);
+    WindowScreen screen(window);
     driver.setScreen(&screen);
     PointerInput pointer;
     // Sound from the first frame on: sources that play on awake start in it.

@@ -56,6 +56,14 @@ const render::DrawList& FrameDriver::picture() {
     return list_;
 }
 
+void FrameDriver::prefetchTextures() {
+    scene_.build(engine_, list_);
+    std::vector<int> ids;
+    for (const render::Batch& b : list_.batches())
+        ids.push_back(b.texture);
+    textures_.prefetch(ids);
+}
+
 void FrameDriver::draw() {
     if (!screen_) return;
     picture();

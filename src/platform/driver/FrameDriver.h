@@ -67,6 +67,8 @@ class FrameDriver {
 
     // The picture of the current state: the scene, then the overlays.
     const render::DrawList& picture();
+    // Starts decoding the textures the scene shows now, in the background (before a window opens).
+    void prefetchTextures();
     // Draws the picture on the screen set with setScreen (nothing without one).
     void draw();
     // Writes the picture as a PNG; a failure is logged as an error line. Needs a screen.
