@@ -191,17 +191,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_sound_button() {
     return text.c_str();
 }
 
-// For the page's tests: the parental gate's button as "X Y" (CSS pixels from the canvas's
-// top-left); empty while the gate is not shown.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_gate_button() {
-    static std::string text;
-    text.clear();
-    if (!backend::g_loop || !backend::g_loop->overlays.gateOpen()) return text.c_str();
-    platform::render::PlatformOverlays::Circle c = backend::g_loop->overlays.gateButton();
-    text = backend::g_loop->cssPoint(c.x, c.y);
-    return text.c_str();
-}
-
 // For the page's tests: the player's settings as "EFFECTS MUSIC" (each 0 or 1).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_settings() {
     static std::string text;
