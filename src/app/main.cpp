@@ -8,15 +8,21 @@
 #include "backend/sdl/GlWindow.h"
 #include "backend/sdl/WindowRunner.h"
 #endif
-#include "platform/services/Ads.h"
 #include "platform/core/Dump.h"
 #include "platform/driver/Script.h"
+#include "platform/driver/StopRequest.h"
+#include "platform/services/Ads.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <iostream>
-#include <sstream>
 
 namespace {
 
@@ -38,7 +44,7 @@ struct Options {
     bool fullscreen = false;
     int scene = 0;
     std::optional<uint64_t> frames;
-    std::optional<uint32_t> seed; // no facility draws random numbers yet
+    uint32_t seed = 1; // every random choice of the run
     std::string script, log, dump, shot, assets = CUPCAKE_ASSETS_DIR;
     platform::AdsMode ads = platform::AdsMode::Ready;
 };
@@ -103,16 +109,33 @@ Options parseArguments(int argc, char** argv) {
     return o;
 }
 
+// The whole of a script file read once into one string, nothing else kept. Only a regular file or
+// standard input ("-") is a script: a folder, a device or a pipe given by name is refused.
 platform::Script readScript(const std::string& file) {
-    std::stringstream text;
-    if (file == "-") {
-        text << std::cin.rdbuf();
-        return platform::Script::parse(text.str(), "standard input");
+    bool standardInput = file == "-";
+    int fd = standardInput ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw Stop{file + ": cannot read the script: " + std::strerror(errno)};
+    struct stat st {};
+    if (!standardInput && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        throw Stop{file + ": cannot read the script: not a regular file"};
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw Stop{file + ": cannot read the script"};
-    text << in.rdbuf();
-    return platform::Script::parse(text.str(), file);
+    std::string text;
+    if (!standardInput) text.reserve(size_t(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int error = errno;
+            if (!standardInput) ::close(fd);
+            throw Stop{file + ": cannot read the script: " + std::strerror(error)};
+        }
+        if (n == 0) break;
+        text.append(buffer, size_t(n));
+    }
+    if (!standardInput) ::close(fd);
+    return platform::Script::fromText(std::move(text), standardInput ? "standard input" : file);
 }
 
 // The one place that picks the backend: the window unless --headless is given (or no window backend
@@ -135,6 +158,10 @@ void runFrames(platform::Engine& engine, const Options& o, platform::InputSource
     if (!o.shot.empty() && screenshot) screenshot(engine, o.shot);
 }
 
+void onStopSignal(int signal) {
+    platform::requestStop(signal);
+}
+
 int run(const Options& o) {
     app::registerGame();
     // Every script line is checked before anything runs.
@@ -150,32 +177,55 @@ int run(const Options& o) {
 
     platform::Engine engine;
     if (o.log.empty()) {
-        engine.log().setSink(stdout, false);
+        engine.log().setSink(stdout, false, "standard output");
     } else {
+        // Streamed line by line and never renamed: a killed run keeps every line written so far.
         std::FILE* f = std::fopen(o.log.c_str(), "w");
         if (!f) throw Stop{"--log: cannot write \"" + o.log + "\""};
-        engine.log().setSink(f, true);
+        engine.log().setSink(f, true, o.log);
     }
+    engine.setSeed(o.seed);
     app::startGame(engine, {.assets = o.assets, .artIndex = kArtIndex, .ads = o.ads, .scene = o.scene});
 
-    std::string failure;
-    try {
-        platform::InputSource* input = nullptr;
-        if (script) input = &*script;
-        if (autoplay) input = &*autoplay;
-        runFrames(engine, o, input, screenshot);
-    } catch (const platform::ContentError& e) {
-        failure = e.what();
-    }
-    if (!o.dump.empty()) platform::writeDump(engine, o.dump);
-    std::fflush(stdout);
-    if (!failure.empty()) throw Stop{failure};
+    // From here on a signal ends the run at the end of its frame, with the dump written.
+    std::signal(SIGTERM, onStopSignal);
+    std::signal(SIGINT, onStopSignal);
+
+    // The run's own error first, then the first output that failed.
+    std::string failure, outputFailure;
+    auto output = [&](auto&& write) {
+        try {
+            write();
+        } catch (const platform::OutputError& e) {
+            if (outputFailure.empty()) outputFailure = e.what();
+        }
+    };
+    output([&] {
+        try {
+            platform::InputSource* input = nullptr;
+            if (script) input = &*script;
+            if (autoplay) input = &*autoplay;
+            runFrames(engine, o, input, screenshot);
+        } catch (const platform::ContentError& e) {
+            failure = e.what();
+        }
+    });
+    if (!o.dump.empty()) output([&] { platform::writeDump(engine, o.dump); });
+    if (!engine.log().closeSink() && outputFailure.empty()) outputFailure = engine.log().failure();
+    if (std::fflush(stdout) != 0 && outputFailure.empty()) outputFailure = "standard output: cannot write";
+    if (!failure.empty()) std::cerr << "cupcake: " << failure << "\n";
+    if (!outputFailure.empty()) std::cerr << "cupcake: " << outputFailure << "\n";
+    if (!outputFailure.empty()) return 3;
+    if (!failure.empty()) return 2;
+    if (int signal = platform::stopSignal()) return 128 + signal;
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // A closed pipe is a failed write (exit status 3), not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::cout << kUsage;
         return 0;

@@ -107,13 +107,13 @@ TEST_F(ParticlesFixture, ColourBlendsOverTheLifetime) {
 }
 
 TEST_F(ParticlesFixture, SameSeedSameBurst) {
-    engine.system<ParticleEffects>().seed(7);
+    engine.setSeed(7);
     fx->play();
     std::vector<Vec3> first;
     for (const Particle& p : fx->particles())
         first.push_back(p.velocity);
     fx->clear();
-    engine.system<ParticleEffects>().seed(7);
+    engine.setSeed(7);
     fx->play();
     for (size_t i = 0; i < first.size(); ++i)
         EXPECT_EQ(fx->particles()[i].velocity, first[i]);

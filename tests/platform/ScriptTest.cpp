@@ -4,9 +4,9 @@
 #include "platform/driver/Script.h"
 #include "ErrorText.h"
 #include "backend/headless/HeadlessRunner.h"
+#include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/physics/Physics.h"
 
 #include <nlohmann/json.hpp>
 
@@ -316,8 +316,14 @@ TEST_F(ScriptTest, DumpLinesWriteTheStateOfThatMoment) {
     auto j = nlohmann::json::parse(in);
     EXPECT_EQ(j["frame"], 3);
     std::filesystem::remove(file);
-    EXPECT_EQ(errorOf([&] { play("dump /no/such/folder/d.json"); }),
-              "s.txt: line 1: /no/such/folder/d.json: cannot write the dump");
+    std::string message;
+    try {
+        play("dump /no/such/folder/d.json");
+    } catch (const OutputError& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message,
+              "s.txt: line 1: /no/such/folder/d.json: cannot write the dump: No such file or directory");
 }
 
 TEST_F(ScriptTest, HeadlessRunEndsWithTheScriptTheFrameLimitOrQuit) {

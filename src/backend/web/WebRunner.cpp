@@ -5,10 +5,11 @@
 #include "backend/audio/SoundButton.h"
 #include "backend/web/WebCanvas.h"
 #include "backend/web/WebInput.h"
+#include "platform/driver/StopRequest.h"
+#include "platform/render/SceneDrawing.h"
 #include "platform/services/App.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Overlays.h"
-#include "platform/render/SceneDrawing.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -112,7 +113,7 @@ struct WebLoop {
             return false;
         }
         input.keepBackGesture(!engine.app().quitRequested());
-        if (engine.app().quitRequested()) {
+        if (engine.app().quitRequested() || platform::runMustEnd(engine)) {
             end(0, "");
             return false;
         }

@@ -3,13 +3,12 @@
 #include "platform/core/Dump.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Output.h"
 
 #include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
 #include <map>
 
 namespace platform {
@@ -47,14 +46,15 @@ nlohmann::json section(Engine& engine, const char* name) {
 
 nlohmann::json objectEntry(const Object& o) {
     const Transform& t = o.transform();
-    nlohmann::json entry = {{"name", o.name()},
-                            {"path", o.path()},
-                            {"tag", o.tag()},
-                            {"active", o.activeInHierarchy()},
-                            {"position", vec(t.position())},
-                            // Angles as one reads them off a dial: in [0, 360).
-                            {"rotation", vec({wrap360(t.euler().x), wrap360(t.euler().y), wrap360(t.euler().z)})},
-                            {"scale", vec(t.localScale())}};
+    nlohmann::json entry = {
+        {"name", o.name()},
+        {"path", o.path()},
+        {"tag", o.tag()},
+        {"active", o.activeInHierarchy()},
+        {"position", vec(t.position())},
+        // Angles as one reads them off a dial: in [0, 360).
+        {"rotation", vec({wrap360(t.euler().x), wrap360(t.euler().y), wrap360(t.euler().z)})},
+        {"scale", vec(t.localScale())}};
     nlohmann::json components = nlohmann::json::array();
     std::map<std::string, bool> written;
     for (auto& c : o.components()) {
@@ -92,7 +92,8 @@ nlohmann::json makeDump(Engine& engine) {
     nlohmann::json objects = nlohmann::json::array();
     engine.forEachObject([&](Object& o) { objects.push_back(objectEntry(o)); });
     const App& app = engine.app();
-    return {{"scene", engine.sceneIndex()},
+    return {{"seed", engine.seed()},
+            {"scene", engine.sceneIndex()},
             {"time", engine.time()},
             {"frame", engine.frame()},
             {"game", section(engine, "game")},
@@ -105,14 +106,7 @@ nlohmann::json makeDump(Engine& engine) {
 }
 
 void writeDump(Engine& engine, const std::string& path) {
-    std::string text = makeDump(engine).dump(2) + "\n";
-    if (path == "-") {
-        std::cout << text << std::flush;
-        return;
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << text;
-    if (!out) throw ContentError(path + ": cannot write the dump");
+    writeOutput(path, makeDump(engine).dump(2) + "\n", "dump");
 }
 
 } // namespace platform

@@ -158,7 +158,15 @@ void Engine::destroy(const ObjectRef& ref, double delay) {
 
 void Engine::keepAcrossLoads(Object& o) {
     if (o.transform_.parent_) o.transform_.setParent(nullptr, true);
+    if (!o.kept_) kept_.push_back(o.weak_from_this());
     o.kept_ = true;
+}
+
+std::vector<Object*> Engine::keptRoots() const {
+    std::vector<Object*> r;
+    for (auto& w : kept_)
+        if (auto o = w.lock(); o && !o->dead_) r.push_back(o.get());
+    return r;
 }
 
 void Engine::onRenamed(Object& o, const std::string& oldName) {
@@ -197,14 +205,15 @@ void Engine::markSceneOrigin(Object& o, int file, std::string path) {
 }
 
 bool Engine::keptFromScene(int file, std::string_view path) const {
-    for (auto& o : objects_)
-        if (!o->dead_ && o->kept_ && o->sceneFile_ == file && o->scenePath_ == path) return true;
+    for (auto& w : kept_)
+        if (auto o = w.lock(); o && !o->dead_ && o->sceneFile_ == file && o->scenePath_ == path) return true;
     return false;
 }
 
 void Engine::unloadScene() {
     for (Object* root : roots())
         if (!root->kept_) destroyNow(*root);
+    std::erase_if(kept_, [](const std::weak_ptr<Object>& w) { return w.expired() || w.lock()->dead_; });
     delayed_.erase(
         std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return d.object.expired(); }),
         delayed_.end());

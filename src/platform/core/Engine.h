@@ -3,12 +3,13 @@
 // scene load) and guards every callback with the failure rule. Knows nothing of the game.
 #pragma once
 
-#include "platform/services/App.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/core/Random.h"
 #include "platform/physics/Physics.h"
+#include "platform/services/App.h"
 
 #include <functional>
 #include <memory>
@@ -78,6 +79,8 @@ class Engine {
     void destroy(const ObjectRef& object, double delay = 0);
     // The object (a root, or it becomes one) survives scene loads.
     void keepAcrossLoads(Object& object);
+    // The live roots kept across loads, in the order they were kept.
+    std::vector<Object*> keptRoots() const;
     // Every object of the loaded scenes, active or not, in creation order.
     template <class F> void forEachObject(F&& f) const {
         for (auto& o : objects_)
@@ -115,6 +118,10 @@ class Engine {
     Physics& physics() { return physics_; }
     Log& log() { return log_; }
     App& app() { return app_; }
+    // The run's random choices, all from one seeded generator (--seed, default 1).
+    Random& random() { return random_; }
+    uint32_t seed() const { return random_.seed(); }
+    void setSeed(uint32_t seed) { random_.reseed(seed); }
 
     // --- facilities ---
     template <class S> S& system() {
@@ -204,6 +211,7 @@ class Engine {
     std::vector<std::weak_ptr<Component>> removals_;
     std::vector<std::weak_ptr<Object>> destroyQueue_;
     std::vector<Delayed> delayed_;
+    std::vector<std::weak_ptr<Object>> kept_; // few: loads look kept objects up here, not among all
     std::vector<std::shared_ptr<Component>> hookScratch_;
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemIndex_;
@@ -215,6 +223,7 @@ class Engine {
     Physics physics_;
     Log log_;
     App app_;
+    Random random_;
     double time_ = 0;
     double physicsClock_ = 0;
     uint64_t frame_ = 0;

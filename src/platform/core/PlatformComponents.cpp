@@ -2,21 +2,21 @@
 // per-frame facilities in the order the frame runs them.
 #include "platform/core/PlatformComponents.h"
 
+#include "platform/core/Dump.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/media/Particles.h"
+#include "platform/media/Sound.h"
+#include "platform/media/Sprite.h"
+#include "platform/motion/DelayedCall.h"
+#include "platform/motion/KeyframeAnimator.h"
+#include "platform/motion/Routine.h"
+#include "platform/motion/SpriteAnimator.h"
+#include "platform/motion/Tween.h"
+#include "platform/physics/Physics.h"
 #include "platform/services/Ads.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/motion/DelayedCall.h"
-#include "platform/core/Dump.h"
-#include "platform/core/Engine.h"
-#include "platform/motion/KeyframeAnimator.h"
-#include "platform/media/Particles.h"
-#include "platform/physics/Physics.h"
-#include "platform/core/Registry.h"
-#include "platform/motion/Routine.h"
-#include "platform/media/Sound.h"
-#include "platform/media/Sprite.h"
-#include "platform/motion/SpriteAnimator.h"
-#include "platform/motion/Tween.h"
 
 #include <nlohmann/json.hpp>
 
@@ -58,7 +58,7 @@ void registerPlatformComponents() {
         .field("spread", &ParticleEffect::spread)
         .custom("lifetime", &ParticleEffect::readLifetime)
         .field("gravity", &ParticleEffect::gravity)
-        .field("size", &ParticleEffect::size)
+        .custom("size", &ParticleEffect::readSize)
         .field("startColor", &ParticleEffect::startColor)
         .field("endColor", &ParticleEffect::endColor)
         .field("order", &ParticleEffect::order)
