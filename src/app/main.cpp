@@ -224,8 +224,9 @@ int run(const Options& o) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // A closed pipe is a failed write (exit status 3), not a silent death.
+    // A closed pipe or a file size limit is a failed write (exit status 3), not a silent death.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::cout << kUsage;
         return 0;
