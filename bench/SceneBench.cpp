@@ -6,13 +6,13 @@
 // max_us.
 #include "autoplay/Autoplay.h"
 #include "backend/headless/HeadlessRunner.h"
-#include "core/GameComponents.h"
 #include "core/GameManager.h"
-#include "platform/services/Ads.h"
+#include "game/GameComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneFile.h"
 #include "platform/driver/Script.h"
+#include "platform/services/Ads.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +43,7 @@ class Game {
     Game() {
         static bool registered = [] {
             registerPlatformComponents();
-            game::registerGameComponents();
+            game::registerGameComponents(platform::Registry::instance());
             return true;
         }();
         (void)registered;

@@ -2,7 +2,7 @@
 // scene text as scene 0, and the check that a content error is one line.
 #pragma once
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneFile.h"
@@ -17,7 +17,7 @@ namespace fuzz {
 
 inline void registerComponents() {
     platform::registerPlatformComponents();
-    game::registerGameComponents();
+    game::registerGameComponents(platform::Registry::instance());
 }
 
 // Scene 0 is the given text, checked and built as a scene file named `source`.

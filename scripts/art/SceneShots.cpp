@@ -4,12 +4,12 @@
 // Usage: art-shots --scene N --size WxH [--script FILE] [--frames N] [--shot FILE.png]
 #include "backend/headless/HeadlessRunner.h"
 #include "backend/sdl/WindowRunner.h"
-#include "core/GameComponents.h"
-#include "platform/services/Ads.h"
+#include "game/GameComponents.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneFile.h"
 #include "platform/driver/Script.h"
 #include "platform/media/Sprite.h"
+#include "platform/services/Ads.h"
 
 #include <cstdio>
 #include <fstream>
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     }
     try {
         platform::registerPlatformComponents();
-        game::registerGameComponents();
+        game::registerGameComponents(platform::Registry::instance());
         platform::Engine engine;
         engine.log().setSink(stderr, false);
         engine.camera().setScreen(width, height);

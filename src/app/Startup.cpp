@@ -2,7 +2,7 @@
 // and dump sections, and an engine made ready to play from the assets folder.
 #include "app/Startup.h"
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "platform/core/Dump.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneFile.h"
@@ -17,7 +17,7 @@ namespace app {
 
 void registerGame() {
     platform::registerPlatformComponents();
-    game::registerGameComponents();
+    game::registerGameComponents(platform::Registry::instance());
     platform::setDumpSection("game",
                              [](platform::Engine&, nlohmann::json& out) { game::dumpGameState(out); });
     platform::setDumpSection("ads", [](platform::Engine& engine, nlohmann::json& out) {

@@ -5,18 +5,18 @@
 
 #include "batter/DropAreas.h"
 #include "core/GameManager.h"
-#include "scenes/Script33.h"
 
-#include "platform/services/App.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Engine.h"
-#include "platform/motion/KeyframeAnimator.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/media/Particles.h"
 #include "platform/media/Sound.h"
 #include "platform/media/Sprite.h"
+#include "platform/motion/KeyframeAnimator.h"
 #include "platform/motion/SpriteAnimator.h"
 #include "platform/motion/Tween.h"
+#include "platform/services/App.h"
+#include "platform/ui/Button.h"
 
 #include <algorithm>
 #include <array>
@@ -47,6 +47,12 @@ void playEffect(std::string_view name) {
 
 void showFrame(std::string_view name, const std::string& frame) {
     find(name)->get<platform::Sprite>().show(frame);
+}
+
+// The oven's controller belongs to the scene, not to this subsystem, so it is reached the way the
+// scene content reaches it: a scene-bound operation call on the object that carries it.
+void callOperation(std::string_view name, const char* type, const char* operation) {
+    platform::OperationCall{find(name), std::string(name), type, operation, std::nullopt}.invoke();
 }
 
 struct PressSound {
@@ -176,7 +182,7 @@ void Drag::trayDrop() {
 
 void Drag::pla() {
     showFrame("Oven", "Microwave-Close");
-    find("Holder")->get<Script33>().soienable();
+    callOperation("Holder", "Script33", "soienable");
     find("Oven")->get<platform::Sprite>().order = 4;
     find("Btn")->get<platform::Button>().setEnabled(true);
 }

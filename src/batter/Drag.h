@@ -4,8 +4,7 @@
 // name (the tray by its tag); every other scene object is looked up by name at the moment of use.
 #pragma once
 
-#include "batter/DragEvent.h"
-
+#include "core/ActionEvent.h"
 #include "platform/core/Object.h"
 
 #include <functional>
@@ -24,9 +23,9 @@ class Drag : public platform::Component {
     platform::Vec3 screenPoint{};
     // World position minus the pointer's world point at the last press: the grip.
     platform::Vec3 offset{};
-    DragEvent ActionDownEvent; // end of the press handling
-    DragEvent ActionMoveEvent; // end of every drag frame
-    DragEvent ActionUpEvent;   // end of the release handling
+    ActionEvent ActionDownEvent; // end of the press handling
+    ActionEvent ActionMoveEvent; // end of every drag frame
+    ActionEvent ActionUpEvent;   // end of the release handling
     // World position at the last press; a release puts the object back there.
     platform::Vec3 DefaulPosition{};
 

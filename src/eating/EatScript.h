@@ -3,8 +3,8 @@
 // ActionDownEvent after each tap.
 #pragma once
 
+#include "core/ActionEvent.h"
 #include "eating/EatRect.h"
-#include "toppings/ToppingBase.h"
 
 #include <memory>
 

@@ -1,21 +1,18 @@
-// Registration of the pointer tools, the cupcake choice component and the mould and frosting
-// controllers for scene files: their editor-set fields and scene-bound operations.
+// Registration of the pointer tools for scene files: the followers, the mould triggers, the
+// frosting coverage markers and the frame-by-number sprite, with their fields and operations.
+#include "tools/RegisterTools.h"
+
 #include "platform/core/Registry.h"
-#include "scenes/SCript22.h"
-#include "scenes/Script2.h"
 #include "tools/CollisionEnter.h"
 #include "tools/FollowMouse.h"
 #include "tools/FollowMouseA.h"
 #include "tools/FrameByNumber.h"
 #include "tools/RayCastCount50.h"
 #include "tools/RaycastCheck50.h"
-#include "toppings/ToppingScript.h"
 
 namespace game {
 
-void registerToolComponents() {
-    using platform::ObjectRef;
-    platform::Registry& r = platform::Registry::instance();
+void registerToolsComponents(platform::Registry& r) {
     r.add<FollowMouse>("FollowMouse").field("moveSpeed", &FollowMouse::moveSpeed);
     r.add<FollowMouseA>("FollowMouseA").field("moveSpeed", &FollowMouseA::moveSpeed);
     r.add<CollisionEnter>("CollisionEnter")
@@ -28,28 +25,6 @@ void registerToolComponents() {
     r.add<FrameByNumber>("FrameByNumber")
         .field("prefix", &FrameByNumber::prefix)
         .op("show", &FrameByNumber::show);
-    r.add<ToppingScript>("ToppingScript")
-        .field<std::vector<ObjectRef>>("topping1", &ToppingScript::topping1)
-        .field<std::vector<ObjectRef>>("topping2", &ToppingScript::topping2)
-        .field<std::vector<ObjectRef>>("topping3", &ToppingScript::topping3)
-        .field<std::vector<ObjectRef>>("topping4", &ToppingScript::topping4)
-        .op("ToppinSelect", &ToppingScript::ToppinSelect)
-        .op("TopToping", &ToppingScript::TopToping)
-        .op("CharToping", &ToppingScript::CharToping)
-        .op("PatternToping", &ToppingScript::PatternToping)
-        .op("PlaceToppings", &ToppingScript::PlaceToppings)
-        .op("Del", &ToppingScript::Del)
-        .op("Del1", &ToppingScript::Del1)
-        .op("Del2", &ToppingScript::Del2)
-        .op("crea", &ToppingScript::crea);
-    r.add<SCript22>("SCript22").op("menable", &SCript22::menable).op("next", &SCript22::next);
-    r.add<Script2>("Script2")
-        .field("Cnva", &Script2::Cnva)
-        .op("canenable", &Script2::canenable)
-        .op("Cakeess", &Script2::Cakeess)
-        .op("fol", &Script2::fol)
-        .op("next", &Script2::next)
-        .op("reply", &Script2::reply);
 }
 
 } // namespace game

@@ -12,21 +12,6 @@ namespace game {
 
 namespace tw = platform::tween;
 
-int ActionEvent::subscribe(Handler handler) {
-    handlers_.emplace_back(++next_, std::move(handler));
-    return next_;
-}
-
-void ActionEvent::unsubscribe(int token) {
-    std::erase_if(handlers_, [&](const auto& h) { return h.first == token; });
-}
-
-void ActionEvent::raise() {
-    auto calls = handlers_;
-    for (auto& h : calls)
-        if (h.second) h.second();
-}
-
 namespace {
 
 // Place of a kind among the four fields of each per-kind row: kinds 1 to 3, and the fourth for

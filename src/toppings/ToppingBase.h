@@ -5,32 +5,13 @@
 // derived components'.
 #pragma once
 
+#include "core/ActionEvent.h"
 #include "platform/core/Object.h"
 
-#include <functional>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace game {
-
-// A parameterless event with subscribe and unsubscribe; raising it calls every subscriber in the
-// order they came.
-class ActionEvent {
-  public:
-    using Handler = std::function<void()>;
-    // Returns the token that unsubscribes this handler.
-    int subscribe(Handler handler);
-    // Does nothing for a token that is not subscribed.
-    void unsubscribe(int token);
-    bool hasSubscribers() const { return !handlers_.empty(); }
-    // Calls every subscriber; one that unsubscribes while being called is still called this once.
-    void raise();
-
-  private:
-    std::vector<std::pair<int, Handler>> handlers_;
-    int next_ = 0;
-};
 
 class ToppingBase : public platform::Component {
   public:

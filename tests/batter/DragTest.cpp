@@ -81,18 +81,15 @@ TEST_F(KitchenFixture, TheGripStaysUnderThePointerAndTheCursorHidesWhileHeld) {
 TEST_F(KitchenFixture, EventsAreRaisedAtTheEndOfPressEveryDragFrameAndRelease) {
     Drag& drag = find("Milk")->get<Drag>();
     std::string journal;
-    auto down = game::makeDragCallback([&] { journal += "down "; });
-    auto move = game::makeDragCallback([&] { journal += "move "; });
-    auto up = game::makeDragCallback([&] { journal += "up"; });
-    drag.ActionDownEvent.add(down);
-    drag.ActionMoveEvent.add(move);
-    drag.ActionUpEvent.add(up);
+    drag.ActionDownEvent.subscribe([&] { journal += "down "; });
+    auto move = drag.ActionMoveEvent.subscribe([&] { journal += "move "; });
+    drag.ActionUpEvent.subscribe([&] { journal += "up"; });
     grab("Milk");
     moveHeld({4, 1, 0}, 3);
     release();
     // Drag frames start in the frame after the press.
     EXPECT_EQ(journal, "down move move move up");
-    drag.ActionMoveEvent.remove(move);
+    drag.ActionMoveEvent.unsubscribe(move);
     journal.clear();
     grab("Milk");
     release();
@@ -240,7 +237,7 @@ TEST_F(BatterFixture, AnObjectNoRuleKnowsOnlyFollowsAndRaisesItsMoveEvent) {
         }));
     load(1);
     int moves = 0;
-    find("Cup")->get<Drag>().ActionMoveEvent.add(game::makeDragCallback([&] { ++moves; }));
+    find("Cup")->get<Drag>().ActionMoveEvent.subscribe([&] { ++moves; });
     grab("Cup");
     moveHeld({0, -1, 0}, 10);
     holdStill(4);
@@ -335,6 +332,22 @@ TEST_F(BatterFixture, WithoutBggTheLandingStopsBeforeTheDoorOrderAndTheButton) {
     EXPECT_FALSE(find("Btn")->get<platform::Button>().enabled());
     EXPECT_EQ(errors(), 1);
     EXPECT_TRUE(logged("error: empty object handle"));
+}
+
+TEST_F(BatterFixture, WithoutTheOvenControllerTheLandingStopsAtTheDoorAndNamesWhatIsMissing) {
+    standIn(3, edited("3-oven.json", [](nlohmann::json& s) {
+        nlohmann::json& components = (*objectIn(s, "Holder"))["components"];
+        components.erase(components.begin());
+    }));
+    load(3);
+    runUntil(1);
+    double t = pour("Mould", {-0.47f, 0.2f, 0});
+    runUntil(t + 1);
+    EXPECT_EQ(frame("Oven"), "Microwave-Close");
+    EXPECT_FALSE(find("bgg"));
+    EXPECT_EQ(order("Oven"), 1);
+    EXPECT_FALSE(find("Btn")->get<platform::Button>().enabled());
+    EXPECT_TRUE(logged("error: object \"Holder\" has no Script33"));
 }
 
 } // namespace

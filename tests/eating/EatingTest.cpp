@@ -149,7 +149,7 @@ TEST_F(Eating, ActionDownIsRaisedAfterEachBite) {
     frames(1);
     auto& script = find("Bg")->get<game::EatScript>();
     std::vector<size_t> bitesSeen;
-    int token = script.ActionDownEvent.subscribe([&] { bitesSeen.push_back(bites().size()); });
+    auto token = script.ActionDownEvent.subscribe([&] { bitesSeen.push_back(bites().size()); });
     tap({0, 0, 0});
     tap({0.5f, 0, 0});
     script.ActionDownEvent.unsubscribe(token);

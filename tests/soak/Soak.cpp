@@ -7,11 +7,11 @@
 // Exit status 0 when every check held, 1 on a broken rule or an unexplained error line, 2 on bad
 // arguments.
 #include "backend/headless/HeadlessRunner.h"
-#include "core/GameComponents.h"
 #include "core/GameManager.h"
-#include "platform/services/Ads.h"
+#include "game/GameComponents.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Registry.h"
+#include "platform/services/Ads.h"
 #include "soak/Invariants.h"
 #include "soak/RandomPlayer.h"
 
@@ -153,7 +153,7 @@ class CheckedPlayer : public platform::InputSource {
 int main(int argc, char** argv) {
     Options o = parse(argc, argv);
     platform::registerPlatformComponents();
-    game::registerGameComponents();
+    game::registerGameComponents(platform::Registry::instance());
 
     auto wallStart = std::chrono::steady_clock::now();
     std::mt19937_64 dice(o.seed ^ 0x5eedULL);

@@ -6,15 +6,15 @@
 
 #include "app/Startup.h"
 #include "backend/headless/HeadlessRunner.h"
-#include "core/GameComponents.h"
 #include "core/GameManager.h"
-#include "platform/services/Ads.h"
+#include "game/GameComponents.h"
 #include "platform/core/Dump.h"
 #include "platform/core/Engine.h"
-#include "support/FakeAds.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneFile.h"
 #include "platform/driver/Script.h"
+#include "platform/services/Ads.h"
+#include "support/FakeAds.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

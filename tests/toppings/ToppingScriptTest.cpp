@@ -299,7 +299,7 @@ TEST_F(StageCollider, APressWithNothingArmedOnlyLogsHidesTheCursorAndRaisesDown)
     int downs = 0, moves = 0, ups = 0;
     game::ToppingScript& t = toppings();
     t.ActionDownEvent.subscribe([&] { ++downs; });
-    int gone = t.ActionDownEvent.subscribe([&] { downs += 100; });
+    auto gone = t.ActionDownEvent.subscribe([&] { downs += 100; });
     t.ActionMoveEvent.subscribe([&] { ++moves; });
     t.ActionUpEvent.subscribe([&] { ++ups; });
     t.ActionDownEvent.unsubscribe(gone);
