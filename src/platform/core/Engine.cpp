@@ -38,6 +38,12 @@ Engine& Engine::current() {
     return *g_current;
 }
 
+uint64_t Engine::delayFrames(double seconds) {
+    constexpr double kMost = 1e12; // about 500 years of frames
+    if (!(seconds > 0)) return 0;
+    return uint64_t(std::llround(std::min(seconds / kFrameSeconds, kMost)));
+}
+
 void debugLog(std::string_view text) {
     Engine::current().log().write(text);
 }
@@ -152,7 +158,7 @@ void Engine::destroy(const ObjectRef& ref, double delay) {
         o->destroyRequested_ = true;
         destroyQueue_.push_back(o->weak_from_this());
     } else {
-        delayed_.push_back({time_ + delay, o->weak_from_this()});
+        delayed_.push_back({frame_ + delayFrames(delay), o->weak_from_this()});
     }
 }
 
@@ -371,10 +377,9 @@ void Engine::endOfFrame() {
         if (auto o = destroyQueue_[i].lock()) destroyNow(*o);
     destroyQueue_.clear();
 
-    double after = double(frame_ + 1) * kFrameSeconds;
     if (!delayed_.empty()) {
         auto due = std::stable_partition(delayed_.begin(), delayed_.end(),
-                                         [&](const Delayed& d) { return d.due > after + kTimeEpsilon; });
+                                         [&](const Delayed& d) { return d.dueFrame > frame_; });
         std::vector<Delayed> now(due, delayed_.end());
         delayed_.erase(due, delayed_.end());
         for (auto& d : now)

@@ -52,6 +52,10 @@ class Engine {
   public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
     static constexpr double kPhysicsStep = 0.02;
+    // Frames a delay of that many seconds lasts, the rule of every delayed facility: a delay
+    // started during frame f completes in frame f + round(seconds x 60). Negative or not finite:
+    // 0; capped far beyond any run, so no sum with it overflows.
+    static uint64_t delayFrames(double seconds);
 
     Engine();
     ~Engine();
@@ -74,8 +78,8 @@ class Engine {
     ObjectRef findWithTag(std::string_view tag) const;
     // Object at "A/B/C" from the scene root, active or not; empty when there is none.
     ObjectRef findPath(std::string_view path) const;
-    // Destruction at the end of this frame (delay 0) or once delay seconds of game time have passed.
-    // An empty handle does nothing.
+    // Destruction at the end of this frame (delay 0) or at the end of frame f + delayFrames(delay)
+    // when asked during frame f. An empty handle does nothing.
     void destroy(const ObjectRef& object, double delay = 0);
     // The object (a root, or it becomes one) survives scene loads.
     void keepAcrossLoads(Object& object);
@@ -167,7 +171,7 @@ class Engine {
 
   private:
     struct Delayed {
-        double due;
+        uint64_t dueFrame;
         std::weak_ptr<Object> object;
     };
     struct NameHash {

@@ -238,7 +238,8 @@ class TweenSystem final : public System {
 
     Id add(Entry e, Options&& o, Transform& t) {
         e.id = nextId_++;
-        e.delay = o.delay;
+        // Whole frames, as every delay: the tween starts in frame f + round(delay x 60).
+        e.delay = double(Engine::delayFrames(o.delay)) * Engine::kFrameSeconds;
         e.loops = o.loops;
         e.loop = o.loop;
         e.ease = o.ease.value_or(settings_.defaultEase);
