@@ -38,6 +38,9 @@ constexpr const char* kArtIndex = CUPCAKE_ART_INDEX;
 constexpr const char* kArtIndex = "";
 #endif
 
+// Log lines kept in memory besides the file; the file gets every line.
+constexpr size_t kLogLinesKept = 1000;
+
 struct Options {
     bool headless = false;
     bool autoplay = false;
@@ -176,6 +179,8 @@ int run(const Options& o) {
     if (o.autoplay) autoplay.emplace();
 
     platform::Engine engine;
+    // The program never reads the lines kept in memory (tests do): a long run keeps only the last few.
+    engine.log().setMemoryLimit(kLogLinesKept);
     if (o.log.empty()) {
         engine.log().setSink(stdout, false, "standard output");
     } else {
