@@ -14,6 +14,7 @@ namespace {
 
 struct BigScene {
     Engine engine;
+    Engine::Scope current{engine}; // the world is built and used between frames
     std::vector<std::string> names;
     explicit BigScene(int n, bool tweens) {
         tween::init({.capacity = size_t(n) + 16});

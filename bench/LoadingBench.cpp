@@ -25,8 +25,6 @@ std::string manyRoots(int n) {
 }
 
 void LoadManyRootObjects(benchmark::State& state) {
-    static bool registered = (registerPlatformComponents(), true);
-    (void)registered;
     int n = int(state.range(0));
     std::string text = manyRoots(n);
     for (auto _ : state) {
@@ -34,7 +32,7 @@ void LoadManyRootObjects(benchmark::State& state) {
         auto engine = std::make_unique<Engine>();
         engine->keepAcrossLoads(*engine->create("Music"));
         state.ResumeTiming();
-        SceneFiles files(*engine, "");
+        SceneFiles files(*engine, engine->registry(), "");
         auto prepared = files.prepareText(text, "many.json");
         files.build(*engine, 0, *prepared);
         benchmark::DoNotOptimize(engine->objectCount());

@@ -41,23 +41,18 @@ double threadSeconds() {
 class Game {
   public:
     Game() {
-        static bool registered = [] {
-            registerPlatformComponents();
-            game::registerGameComponents(platform::Registry::instance());
-            return true;
-        }();
-        (void)registered;
+        game::registerGameComponents(engine.registry());
         game::GameManager::discardForTests();
         std::string settings = std::string(CUPCAKE_ASSETS_DIR) + "/settings.json";
         if (std::filesystem::exists(settings)) engine.app().loadSettings(settings);
         engine.system<AdvertServices>().useSimulated(AdsMode::Ready);
-        engine.setSceneSource(std::make_unique<SceneFiles>(engine, CUPCAKE_ASSETS_DIR));
+        engine.setSceneSource(std::make_unique<SceneFiles>(engine, engine.registry(), CUPCAKE_ASSETS_DIR));
     }
 
     void load(int scene) { engine.loadSceneNow(scene); }
     // Plays script lines to their end; the pointer is left as the script left it.
     void play(const std::string& script) {
-        ScriptPlayer player(Script::parse(script, "bench script"));
+        ScriptPlayer player(Script::parse(script, "bench script", engine.registry()));
         backend::runHeadless(engine, {&player, std::nullopt});
         input_ = engine.input();
     }
@@ -80,6 +75,8 @@ class Game {
     }
 
     Engine engine;
+
+    Engine::Scope current{engine}; // the world is built and used between frames
 
   private:
     Input input_;

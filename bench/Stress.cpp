@@ -44,6 +44,7 @@ struct Figures {
 // Builds the stress world in a fresh engine and runs its 600 frames.
 Figures run(long n, bool tweens) {
     Engine engine;
+    Engine::Scope current{engine}; // the world is built and used between frames
     tween::init({.capacity = size_t(n) + 16});
     Object& root = *engine.create("root");
     std::vector<Object*> objects(static_cast<size_t>(n));

@@ -1,5 +1,5 @@
-// What both fuzz targets share: the components registered once, a scene source that serves one
-// scene text as scene 0, and the check that a content error is one line.
+// What both fuzz targets share: the game's components registered in an engine, a scene source that
+// serves one scene text as scene 0, and the check that a content error is one line.
 #pragma once
 
 #include "game/GameComponents.h"
@@ -15,16 +15,15 @@
 
 namespace fuzz {
 
-inline void registerComponents() {
-    platform::registerPlatformComponents();
-    game::registerGameComponents(platform::Registry::instance());
+inline void registerComponents(platform::Engine& engine) {
+    game::registerGameComponents(engine.registry());
 }
 
 // Scene 0 is the given text, checked and built as a scene file named `source`.
 class TextScene : public platform::SceneSource {
   public:
     TextScene(const platform::Engine& engine, std::string text, std::string source)
-        : files_(engine, CUPCAKE_ASSETS_DIR), text_(std::move(text)), source_(std::move(source)) {}
+        : files_(engine, engine.registry(), CUPCAKE_ASSETS_DIR), text_(std::move(text)), source_(std::move(source)) {}
     std::unique_ptr<platform::PreparedScene> prepare(int) override {
         return files_.prepareText(text_, source_);
     }

@@ -8,13 +8,9 @@
 #include <memory>
 #include <string>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::registerComponents();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::Engine engine;
+    fuzz::registerComponents(engine);
     engine.log().setMemoryLimit(64);
     engine.setSceneSource(std::make_unique<fuzz::TextScene>(
         engine, std::string(reinterpret_cast<const char*>(data), size), "fuzz.json"));

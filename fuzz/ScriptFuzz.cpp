@@ -28,20 +28,17 @@ constexpr const char* kScene = R"({
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::registerComponents();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
-        platform::Script script = platform::Script::parse(text, "fuzz.script");
+        platform::Engine engine;
+        fuzz::registerComponents(engine);
+        platform::Script script = platform::Script::parse(text, "fuzz.script", engine.registry());
         if (std::any_of(script.lines().begin(), script.lines().end(), [](const platform::ScriptLine& l) {
                 return l.kind == platform::ScriptLine::Kind::Dump;
             }))
             return 0;
-        platform::Engine engine;
+        platform::Engine::Scope scope(engine); // script calls run between frames
         engine.log().setMemoryLimit(64);
         engine.setSceneSource(std::make_unique<fuzz::TextScene>(engine, kScene, "fuzz scene"));
         engine.loadSceneNow(0);

@@ -123,9 +123,9 @@ void finish(int status, const std::string& message) {
 }
 
 void start(const Options& o) {
-    app::registerGame();
     auto* game = new Game; // never freed: the browser runs its frames after main returns
     platform::Engine& engine = game->engine;
+    app::registerGame(engine.registry());
     engine.log().setSink(stdout, false);
     engine.system<platform::Audio>().setDevice(backend::openAudio(engine.log()));
     app::startGame(engine, {.assets = kAssets,

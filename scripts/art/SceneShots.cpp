@@ -41,15 +41,14 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        platform::registerPlatformComponents();
-        game::registerGameComponents(platform::Registry::instance());
         platform::Engine engine;
+        game::registerGameComponents(engine.registry());
         engine.log().setSink(stderr, false);
         engine.camera().setScreen(width, height);
         if (auto* ads = engine.trySystem<platform::AdvertServices>())
             ads->useSimulated(platform::AdsMode::Off);
         engine.system<platform::SpriteCollection>().loadIndex(CUPCAKE_ART_INDEX);
-        engine.setSceneSource(std::make_unique<platform::SceneFiles>(engine, CUPCAKE_ASSETS_DIR));
+        engine.setSceneSource(std::make_unique<platform::SceneFiles>(engine, engine.registry(), CUPCAKE_ASSETS_DIR));
         engine.loadSceneNow(scene);
 
         platform::ScreenshotHook screenshot = backend::offscreenScreenshots();
@@ -58,7 +57,7 @@ int main(int argc, char** argv) {
             std::ifstream in(script);
             std::stringstream text;
             text << in.rdbuf();
-            player.emplace(platform::Script::parse(text.str(), script), screenshot);
+            player.emplace(platform::Script::parse(text.str(), script, engine.registry()), screenshot);
         }
         backend::runHeadless(
             engine, {player ? &*player : nullptr, frames ? std::optional<uint64_t>(frames) : std::nullopt});

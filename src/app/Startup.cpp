@@ -3,7 +3,6 @@
 #include "app/Startup.h"
 
 #include "game/GameComponents.h"
-#include "platform/core/Dump.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneFile.h"
 #include "platform/media/Sprite.h"
@@ -15,12 +14,10 @@
 
 namespace app {
 
-void registerGame() {
-    platform::registerPlatformComponents();
-    game::registerGameComponents(platform::Registry::instance());
-    platform::setDumpSection("game",
-                             [](platform::Engine&, nlohmann::json& out) { game::dumpGameState(out); });
-    platform::setDumpSection("ads", [](platform::Engine& engine, nlohmann::json& out) {
+void registerGame(platform::Registry& registry) {
+    game::registerGameComponents(registry);
+    registry.setDumpSection("game", [](platform::Engine&, nlohmann::json& out) { game::dumpGameState(out); });
+    registry.setDumpSection("ads", [](platform::Engine& engine, nlohmann::json& out) {
         if (auto* ads = engine.trySystem<platform::AdvertServices>()) {
             nlohmann::json dump;
             ads->writeDump(dump);
@@ -34,7 +31,7 @@ void startGame(platform::Engine& engine, const Startup& startup) {
     if (std::filesystem::exists(settings)) engine.app().loadSettings(settings);
     if (!startup.artIndex.empty()) engine.system<platform::SpriteCollection>().loadIndex(startup.artIndex);
     if (auto* ads = engine.trySystem<platform::AdvertServices>()) ads->useSimulated(startup.ads);
-    engine.setSceneSource(std::make_unique<platform::SceneFiles>(engine, startup.assets));
+    engine.setSceneSource(std::make_unique<platform::SceneFiles>(engine, engine.registry(), startup.assets));
     engine.loadSceneNow(startup.scene);
 }
 

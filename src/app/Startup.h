@@ -10,9 +10,10 @@
 
 namespace app {
 
-// Registers the platform's and the game's components and the dump's "game" and "ads" sections.
-// Call before any scene file or script is read; calling it again registers the same again.
-void registerGame();
+// Registers the game's components and the dump's "game" and "ads" sections in an engine's registry
+// (which holds the platform's components from the start). Call before any scene file or script is
+// read; calling it again registers the same again.
+void registerGame(platform::Registry& registry);
 
 struct Startup {
     std::string assets;   // the folder holding settings.json and scenes/

@@ -114,7 +114,7 @@ Options parseArguments(int argc, char** argv) {
 
 // The whole of a script file read once into one string, nothing else kept. Only a regular file or
 // standard input ("-") is a script: a folder, a device or a pipe given by name is refused.
-platform::Script readScript(const std::string& file) {
+platform::Script readScript(const std::string& file, const platform::Registry& registry) {
     bool standardInput = file == "-";
     int fd = standardInput ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw Stop{file + ": cannot read the script: " + std::strerror(errno)};
@@ -138,7 +138,7 @@ platform::Script readScript(const std::string& file) {
         text.append(buffer, size_t(n));
     }
     if (!standardInput) ::close(fd);
-    return platform::Script::fromText(std::move(text), standardInput ? "standard input" : file);
+    return platform::Script::fromText(std::move(text), standardInput ? "standard input" : file, registry);
 }
 
 // The one place that picks the backend: the window unless --headless is given (or no window backend
@@ -166,19 +166,19 @@ void onStopSignal(int signal) {
 }
 
 int run(const Options& o) {
-    app::registerGame();
+    platform::Engine engine;
+    app::registerGame(engine.registry());
     // Every script line is checked before anything runs.
     std::optional<platform::ScriptPlayer> script;
     platform::ScreenshotHook screenshot; // set by the backend once it can draw
     if (!o.script.empty())
-        script.emplace(readScript(o.script),
+        script.emplace(readScript(o.script, engine.registry()),
                        [&screenshot](platform::Engine& engine, const std::string& file) {
                            if (screenshot) screenshot(engine, file);
                        });
     std::optional<game::Autoplay> autoplay;
     if (o.autoplay) autoplay.emplace();
 
-    platform::Engine engine;
     // The program never reads the lines kept in memory (tests do): a long run keeps only the last few.
     engine.log().setMemoryLimit(kLogLinesKept);
     if (o.log.empty()) {

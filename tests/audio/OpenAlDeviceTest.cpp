@@ -130,7 +130,6 @@ TEST_F(OpenAlFixture, MuteSilencesEverythingAndSourcesCarryOn) {
 }
 
 TEST_F(OpenAlFixture, TheEnginesSoundSourcesReachIt) {
-    platform::registerPlatformComponents();
     platform::Engine engine;
     engine.system<platform::Audio>().setDevice(std::make_unique<OpenAlDevice>());
     auto& output = static_cast<OpenAlDevice&>(engine.system<platform::Audio>().device());

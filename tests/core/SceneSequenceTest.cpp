@@ -26,7 +26,7 @@ std::string standInText(int n) {
 class SceneSequence : public GameFixture {
   protected:
     SceneSequence() {
-        auto& r = platform::Registry::instance();
+        auto& r = engine.registry();
         r.add<StandInController<1>>("StandIn1");
         r.add<StandInController<2>>("StandIn2");
         r.add<StandInController<3>>("StandIn3");

@@ -171,8 +171,8 @@ TEST_F(Eating, MissingContainerStopsTheBiteAfterTheLogAndSound) {
 
 TEST(EatRect, AttachedToNothingItStillBitesThroughTheRunningEngine) {
     // The bite maker an EatScript owns is never attached to an object.
-    platform::registerPlatformComponents();
     platform::Engine engine;
+    platform::Engine::Scope current(engine);
     engine.create("Container");
     engine.create("DepthMask");
     engine.create("EatAgain");

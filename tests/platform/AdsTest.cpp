@@ -20,6 +20,7 @@ using Strings = std::vector<std::string>;
 class SimulatedAdsTest : public ::testing::Test {
   protected:
     Engine engine;
+    Engine::Scope current{engine}; // the world is built and used between frames
     Strings seen;
 
     SimulatedAdverts& use(AdsMode mode) {
@@ -293,6 +294,7 @@ TEST(AdsMode, ParsesTheFourModeNamesOnly) {
 
 TEST(AdvertServices, EngineStartsWithSimulatedServicesInReadyModeAndTakesAFake) {
     Engine engine;
+    Engine::Scope current{engine}; // the world is built and used between frames
     ASSERT_NE(ads().simulated(), nullptr);
     ads().banner().loadInterstitial();
     for (int i = 0; i < 40; ++i)
@@ -313,6 +315,7 @@ TEST(AdvertServices, EngineStartsWithSimulatedServicesInReadyModeAndTakesAFake) 
 
 TEST(FakeAdverts, RecordsCallsAnswersFromFlagsAndFiresByHand) {
     Engine engine;
+    Engine::Scope current{engine}; // the world is built and used between frames
     FakeAdverts fake;
     Strings seen;
     auto record = [&](const std::string& name, const std::string& message) {
@@ -346,6 +349,7 @@ TEST(FakeAdverts, RecordsCallsAnswersFromFlagsAndFiresByHand) {
 
 TEST(FakeAdverts, ReportsVideoResultsInShowOrder) {
     Engine engine;
+    Engine::Scope current{engine}; // the world is built and used between frames
     FakeAdverts fake;
     std::vector<std::string> results;
     fake.show("rewardedVideo",

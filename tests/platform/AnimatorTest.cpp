@@ -34,7 +34,6 @@ struct SpriteAnimatorFixture : ::testing::Test {
     int completions = 0;
 
     void SetUp() override {
-        registerPlatformComponents();
         plate = engine.create("PlateA").get();
         sprite = &plate->add<Sprite>();
         anim = &plate->add<SpriteAnimator>();
@@ -159,12 +158,13 @@ TEST_F(SpriteAnimatorFixture, BadClipNamesAreLogged) {
 
 TEST(SpriteAnimatorClips, ReadFromTheSceneFile) {
     struct NoReferences : ReferenceResolver {
+        using ReferenceResolver::ReferenceResolver;
         ObjectRef resolve(const std::string&) const override { return {}; }
-    } refs;
-    registerPlatformComponents();
+    };
     Engine engine;
+    NoReferences refs(engine.registry());
     auto& a = engine.create("A")->add<SpriteAnimator>();
-    auto read = Registry::instance().find("SpriteAnimator")->fields.at("clips");
+    auto read = engine.registry().find("SpriteAnimator")->fields.at("clips");
     read(a, nlohmann::json::parse(R"j([{"name": "mix", "frames": ["M-1", "M-2"], "fps": 24},
                                       {"name": "blink", "frames": ["B-1"], "loop": true}])j"),
          refs);
@@ -200,24 +200,21 @@ TEST(SpriteAnimatorClips, ReadFromTheSceneFile) {
 
 // ---------------------------------------------------------------- keyframe animator
 
-// Counts the calls of its scene-bound operations ("Counter.hit", "Counter.add", "Counter.fail").
-struct Counter : platformtest::CallRecorder {};
-
 struct KeyframeFixture : ::testing::Test {
     Engine engine;
     platformtest::PathResolver refs{engine};
     Object* obj = nullptr;
     KeyframeAnimator* anim = nullptr;
-    Counter* counter = nullptr;
+    // Counts the calls of its scene-bound operations ("Counter.hit", "Counter.add", "Counter.fail").
+    platformtest::CallRecorder* counter = nullptr;
 
     void SetUp() override {
-        registerPlatformComponents();
-        counter = &platformtest::addCallRecorder<Counter>(engine, "Counter", "add", "Bowl");
+        counter = &platformtest::addCallRecorder(engine, "Counter", "add", "Bowl");
         obj = engine.create("HornBtn").get();
         anim = &obj->add<KeyframeAnimator>();
     }
     void readClip(const char* json) {
-        Registry::instance()
+        engine.registry()
             .find("KeyframeAnimator")
             ->fields.at("clip")(*anim, nlohmann::json::parse(json), refs);
     }
@@ -336,7 +333,7 @@ TEST_F(KeyframeFixture, EventThatRemovesItsAnimatorStopsTheRest) {
             o.removeComponent(o.get<KeyframeAnimator>());
         }
     };
-    Registry::instance().add<Remover>("Remover").op("removeAnimator", &Remover::removeAnimator);
+    engine.registry().add<Remover>("Remover").op("removeAnimator", &Remover::removeAnimator);
     engine.find("Holder")->add<Remover>();
     readClip(R"j({"length": 1, "events": [{"time": 0.1, "call": "Holder.Remover.removeAnimator"},
                                          {"time": 0.1, "call": "Holder.Counter.hit"}]})j");

@@ -20,21 +20,18 @@ using namespace platform;
 
 namespace {
 
-// Writes down the calls of its scene-bound operations ("Probe.hit", "Probe.pick", "Probe.fail").
-struct Probe : platformtest::CallRecorder {};
-
 // Screen 1280 x 720 with the default camera (72 pixels per world unit, world origin at the centre);
 // canvas 1920 x 1080, so 2/3 pixel per canvas unit.
 struct OverlayFixture : ::testing::Test {
     Engine engine;
     platformtest::PathResolver refs{engine};
-    Probe* probe = nullptr;
+    // Writes down the calls of its scene-bound operations ("Probe.hit", "Probe.pick", "Probe.fail").
+    platformtest::CallRecorder* probe = nullptr;
     Object* canvasObject = nullptr;
     Canvas* canvas = nullptr;
 
     void SetUp() override {
-        registerPlatformComponents();
-        probe = &platformtest::addCallRecorder<Probe>(engine, "Probe", "pick", "Pipe");
+        probe = &platformtest::addCallRecorder(engine, "Probe", "pick", "Pipe");
         canvasObject = engine.create("Canvas").get();
         canvas = &canvasObject->add<Canvas>();
     }
@@ -217,10 +214,10 @@ TEST_F(OverlayFixture, BindingThatSwitchesOffItsOwnButtonStillCompletes) {
     struct Knob : Component {
         void BtnMove() {
             engine().find("BTSoi")->get<Button>().setEnabled(false);
-            engine().find("Holder")->get<Probe>().hit();
+            engine().find("Holder")->get<platformtest::CallRecorder>().hit();
         }
     };
-    Registry::instance().add<Knob>("Knob").op("BtnMove", &Knob::BtnMove);
+    engine.registry().add<Knob>("Knob").op("BtnMove", &Knob::BtnMove);
     engine.find("Holder")->add<Knob>();
     overlayButton("BTSoi", {0, 0, 0}, R"j(["Holder.Knob.BtnMove"])j");
     settle();
@@ -258,7 +255,7 @@ TEST_F(OverlayFixture, BadBindingsAreContentErrors) {
 }
 
 TEST_F(OverlayFixture, CanvasReferenceSizeMustBePositive) {
-    const ComponentType* type = Registry::instance().find("Canvas");
+    const ComponentType* type = engine.registry().find("Canvas");
     type->fields.at("referenceHeight")(*canvas, 720, refs);
     EXPECT_EQ(canvas->referenceHeight, 720);
     EXPECT_THROW(type->fields.at("referenceHeight")(*canvas, 0, refs), ContentError);

@@ -1,6 +1,5 @@
 // Shared by the platform tests that fire scene-bound operations (animation events, button bindings):
 // a component that writes down the calls it gets, and a resolver of object paths in one engine.
-// Each test derives its own recorder type so that each registers under a name of its own.
 #pragma once
 
 #include "platform/core/Engine.h"
@@ -21,17 +20,16 @@ struct CallRecorder : platform::Component {
     void fail() { throw platform::MissingObject("no active object named \"" + missing + "\""); }
 };
 
-// Registers T as typeName with the operations "hit", numberOp and "fail", and puts one on a new
-// object "Holder".
-template <class T>
-T& addCallRecorder(platform::Engine& engine, const std::string& typeName, const std::string& numberOp,
-                   const std::string& missing) {
-    platform::Registry::instance()
-        .add<T>(typeName)
-        .op("hit", &T::hit)
-        .op(numberOp, &T::number)
-        .op("fail", &T::fail);
-    T& recorder = engine.create("Holder")->template add<T>();
+// Registers the recorder in the engine as typeName with the operations "hit", numberOp and "fail",
+// and puts one on a new object "Holder".
+inline CallRecorder& addCallRecorder(platform::Engine& engine, const std::string& typeName,
+                                     const std::string& numberOp, const std::string& missing) {
+    engine.registry()
+        .add<CallRecorder>(typeName)
+        .op("hit", &CallRecorder::hit)
+        .op(numberOp, &CallRecorder::number)
+        .op("fail", &CallRecorder::fail);
+    CallRecorder& recorder = engine.create("Holder")->add<CallRecorder>();
     recorder.missing = missing;
     return recorder;
 }
@@ -39,7 +37,7 @@ T& addCallRecorder(platform::Engine& engine, const std::string& typeName, const 
 // Finds references by path among the engine's objects, as a scene file being built would.
 struct PathResolver : platform::ReferenceResolver {
     platform::Engine& engine;
-    explicit PathResolver(platform::Engine& e) : engine(e) {}
+    explicit PathResolver(platform::Engine& e) : ReferenceResolver(e.registry()), engine(e) {}
     platform::ObjectRef resolve(const std::string& path) const override {
         platform::ObjectRef r = engine.findPath(path);
         if (!r) throw platform::ContentError("no object \"" + path + "\"");

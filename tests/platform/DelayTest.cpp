@@ -55,17 +55,12 @@ Routine waitThenNote(double seconds, std::optional<uint64_t>* in) {
 
 class DelayTest : public testing::TestWithParam<From> {
   protected:
-    static void SetUpTestSuite() {
-        registerPlatformComponents();
-        Registry::instance().add<Starter>("Starter").op("go", &Starter::go).op("done", &Starter::done);
-        Registry::instance().add<ActivationProbe>("ActivationProbe");
-    }
-
     // Runs until frame 10 has started the delay and `completed` says it is over (checked after each
     // frame), at most 400 frames; returns the frame it completed in, relative to the start's frame.
     long run(const std::function<void(Engine&, Starter&)>& start, const std::function<bool()>& completed,
              std::optional<uint64_t>* startFrame = nullptr) {
         Engine engine;
+        engine.registry().add<Starter>("Starter").op("go", &Starter::go).op("done", &Starter::done);
         Object& holder = *engine.create("Holder");
         Starter& starter = holder.add<Starter>();
         starter.start = [&] { start(engine, starter); };
@@ -80,7 +75,8 @@ class DelayTest : public testing::TestWithParam<From> {
             tween::moveX(holder, 1, 9.0 / 60, {.onComplete = [&] { starter.go(); }});
             break;
         case From::ScriptLine:
-            script.emplace(Script::parse("frames 10\ncall Starter.go\nframes 400", "delay.txt"));
+            script.emplace(
+                Script::parse("frames 10\ncall Starter.go\nframes 400", "delay.txt", engine.registry()));
             break;
         }
         Input in;

@@ -2,8 +2,8 @@
 // components, the hooks for component parts and sections, and the application's record.
 #include "platform/core/Dump.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/Physics.h"
 #include "platform/core/Registry.h"
+#include "platform/physics/Physics.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,15 +20,7 @@ struct DumpProbe : Component {
 
 class DumpTest : public testing::Test {
   protected:
-    void SetUp() override {
-        Registry::instance().add<DumpProbe>("DumpProbe");
-        registerPlatformComponents();
-    }
-    void TearDown() override {
-        addDumpExtension("DumpProbe", nullptr);
-        setDumpSection("game", nullptr);
-        setDumpSection("ads", nullptr);
-    }
+    void SetUp() override { engine.registry().add<DumpProbe>("DumpProbe"); }
     Engine engine;
 };
 
@@ -40,6 +32,7 @@ TEST_F(DumpTest, HasEveryTopLevelKey) {
     engine.app().openLink("https://example.com/b");
     engine.app().setCursorVisible(false);
     json d = makeDump(engine);
+    EXPECT_EQ(d["seed"], 1);
     EXPECT_EQ(d["scene"], -1);
     EXPECT_EQ(d["frame"], 3);
     EXPECT_DOUBLE_EQ(d["time"].get<double>(), 3.0 / 60);
@@ -92,11 +85,11 @@ TEST_F(DumpTest, HooksWriteComponentPartsAndSections) {
     a.add<DumpProbe>().value = 3;
     a.add<DumpProbe>().value = 4; // only the first of a type writes its part
     engine.create("B");
-    addDumpExtension("DumpProbe", [](const Component& c, json& entry) {
+    engine.registry().setDumpExtension("DumpProbe", [](const Component& c, json& entry) {
         entry["probe"] = {{"value", static_cast<const DumpProbe&>(c).value}};
     });
-    setDumpSection("game", [](Engine&, json& out) { out["Cake"] = 2; });
-    setDumpSection("ads", [](Engine& e, json& out) { out["frame"] = e.frame(); });
+    engine.registry().setDumpSection("game", [](Engine&, json& out) { out["Cake"] = 2; });
+    engine.registry().setDumpSection("ads", [](Engine& e, json& out) { out["frame"] = e.frame(); });
 
     json d = makeDump(engine);
     EXPECT_EQ(d["objects"][0]["probe"], json({{"value", 3}}));

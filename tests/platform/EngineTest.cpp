@@ -116,7 +116,6 @@ TEST_F(EngineFixture, FailureRuleStopsTheCallbackAndTheNextOneRuns) {
 TEST_F(EngineFixture, MissingComponentIsLoggedWithObjectAndType) {
     Object& o = *engine.create("Oven");
     probe(o, "p").onFrameDo = [&] { o.get<Collider>(); };
-    Registry::instance().add<Collider>("BoxCollider");
     frames(1);
     EXPECT_TRUE(engine.log().contains("error: object \"Oven\" has no BoxCollider"));
 }
@@ -247,6 +246,46 @@ TEST_F(EngineFixture, OverlayIsHitBeforeColliders) {
     EXPECT_EQ(std::find(journal.begin(), journal.end(), "world:down"), journal.end());
 }
 
+// Counts its hooks and then calls the base ones, which do nothing.
+struct CallsBase : Component {
+    int frames = 0, steps = 0;
+    void onFrame() override {
+        ++frames;
+        Component::onFrame();
+    }
+    void onPhysicsStep() override {
+        ++steps;
+        Component::onPhysicsStep();
+    }
+};
+struct InheritsHooks : CallsBase {};
+
+TEST_F(EngineFixture, EveryOverriddenHookRunsEachFrameHoweverTheComponentWasMade) {
+    engine.registry().add<InheritsHooks>("InheritsHooks");
+    Object& o = *engine.create("O");
+    std::vector<std::pair<const char*, CallsBase*>> cases = {
+        {"added", &o.add<CallsBase>()},
+        {"derived", &o.add<InheritsHooks>()},
+    };
+    auto made = engine.registry().find("InheritsHooks")->make();
+    cases.emplace_back("from the registry", static_cast<CallsBase*>(made.get()));
+    o.addComponent(made);
+    auto plain = std::make_shared<CallsBase>();
+    cases.emplace_back("made without telling the engine", plain.get());
+    o.addComponent(plain);
+    struct Plain : Component {
+        int steps = 0;
+        void onPhysicsStep() override { ++steps; }
+    };
+    auto& reference = o.add<Plain>();
+    frames(10);
+    for (auto& [what, c] : cases) {
+        EXPECT_EQ(c->frames, 10) << what;
+        EXPECT_EQ(c->steps, reference.steps) << what;
+    }
+    EXPECT_EQ(reference.steps, 8);
+}
+
 TEST_F(EngineFixture, PhysicsStepsFollowTheFixedStep) {
     struct Stepper : Component {
         int steps = 0;
@@ -278,7 +317,6 @@ TEST_F(EngineFixture, TriggerEntryFiresOncePerStartOfOverlap) {
 }
 
 TEST_F(EngineFixture, CopiesCarryChildrenAndComponentsAndLandWhereAsked) {
-    Registry::instance().add<Collider>("BoxCollider").field("size", &Collider::size);
     Object& tpl = *engine.create("Topping");
     tpl.transform().setLocalScale({2, 2, 2});
     tpl.add<Collider>().size = {3, 3, 3};

@@ -157,12 +157,13 @@ TEST_F(ParticlesFixture, DestroyedEmitterIsNoLongerStepped) {
 
 TEST(ParticleFields, CountAndLifetimeAreChecked) {
     struct NoReferences : ReferenceResolver {
+        using ReferenceResolver::ReferenceResolver;
         ObjectRef resolve(const std::string&) const override { return {}; }
-    } refs;
-    registerPlatformComponents();
+    };
     Engine engine;
+    NoReferences refs(engine.registry());
     auto& fx = engine.create("P")->add<ParticleEffect>();
-    const ComponentType* type = Registry::instance().find("ParticleEffect");
+    const ComponentType* type = engine.registry().find("ParticleEffect");
     type->fields.at("count")(fx, 0, refs);
     EXPECT_EQ(fx.count, 0);
     EXPECT_THROW(type->fields.at("count")(fx, -3, refs), ContentError);

@@ -32,9 +32,8 @@ struct SceneProbe : Component {
     void add(int n) { hits += n; }
 };
 
-void registerTypes() {
-    registerPlatformComponents();
-    Registry::instance()
+void registerTypes(Engine& engine) {
+    engine.registry()
         .add<SceneProbe>("SceneProbe")
         .field("count", &SceneProbe::count)
         .field("speed", &SceneProbe::speed)
@@ -66,7 +65,7 @@ class SceneFolder {
 
 class SceneFileTest : public testing::Test {
   protected:
-    void SetUp() override { registerTypes(); }
+    void SetUp() override { registerTypes(engine); }
     Engine engine;
     SceneFolder folder;
 };
@@ -155,7 +154,7 @@ const BadFile kBadFiles[] = {
 };
 
 TEST_F(SceneFileTest, BadFilesGiveOneLineNamingFileObjectAndField) {
-    SceneFiles files(engine, folder.path());
+    SceneFiles files(engine, engine.registry(), folder.path());
     for (const BadFile& bad : kBadFiles) {
         SCOPED_TRACE(bad.what);
         std::string message = errorOf([&] { files.prepareText(bad.text, "bad.json"); });
@@ -176,7 +175,7 @@ TEST_F(SceneFileTest, FindsTheFileByItsNumber) {
     folder.write("10-other.json", R"({"objects": []})");
     folder.write("2-a.json", R"({})");
     folder.write("2-b.json", R"({})");
-    SceneFiles files(engine, folder.path());
+    SceneFiles files(engine, engine.registry(), folder.path());
     EXPECT_EQ(files.fileFor(1), folder.path() + "/scenes/1-kitchen.json");
     EXPECT_EQ(errorOf([&] { files.fileFor(3); }), folder.path() + "/scenes: no scene file \"3-*.json\"");
     EXPECT_EQ(errorOf([&] { files.fileFor(2); }),
@@ -200,7 +199,7 @@ TEST_F(SceneFileTest, BuildsTheTreeWithTransformsFieldsAndReferences) {
         {"name": "Bowl", "active": false, "children": [{"name": "Egg"}]},
         {"name": "Egg"}
       ]})");
-    engine.setSceneSource(std::make_unique<SceneFiles>(engine, folder.path()));
+    engine.setSceneSource(std::make_unique<SceneFiles>(engine, engine.registry(), folder.path()));
     engine.loadSceneNow(0);
 
     EXPECT_EQ(engine.sceneIndex(), 0);
@@ -241,7 +240,7 @@ TEST_F(SceneFileTest, ABadFileLeavesTheLoadedSceneIntact) {
     // The fault is in the last object, after a loader that builds as it reads would have made others.
     folder.write("1-bad.json", R"({"camera": {"size": 9}, "objects": [{"name": "New1"}, {"name": "New2"},
         {"name": "New3", "components": [{"type": "SceneProbe", "target": "Nowhere"}]}]})");
-    engine.setSceneSource(std::make_unique<SceneFiles>(engine, folder.path()));
+    engine.setSceneSource(std::make_unique<SceneFiles>(engine, engine.registry(), folder.path()));
     engine.loadSceneNow(0);
 
     EXPECT_THROW(engine.loadSceneNow(1), ContentError);
@@ -264,7 +263,7 @@ TEST_F(SceneFileTest, KeptObjectsAreNotMadeAgainAndStayReferable) {
         {"name": "Other", "components": [{"type": "SceneProbe", "target": "Inner", "items": ["Keeper"]}]}]})");
     folder.write("1-next.json", R"({"objects": [
         {"name": "User", "components": [{"type": "SceneProbe", "target": "Keeper/Inner", "items": ["Keeper"]}]}]})");
-    engine.setSceneSource(std::make_unique<SceneFiles>(engine, folder.path()));
+    engine.setSceneSource(std::make_unique<SceneFiles>(engine, engine.registry(), folder.path()));
     engine.loadSceneNow(0);
     Object* keeper = engine.find("Keeper").get();
     Object* inner = engine.find("Inner").get();
@@ -299,7 +298,7 @@ TEST_F(SceneFileTest, DelayedCallCallsOnceAfterItsDelay) {
         {"name": "Now", "components": [{"type": "DelayedCall", "call": "Target.SceneProbe.add", "arg": 10}]},
         {"name": "Off", "active": false,
          "components": [{"type": "DelayedCall", "call": "Target.SceneProbe.add(100)"}]}]})j");
-    engine.setSceneSource(std::make_unique<SceneFiles>(engine, folder.path()));
+    engine.setSceneSource(std::make_unique<SceneFiles>(engine, engine.registry(), folder.path()));
     engine.loadSceneNow(0);
     auto& probe = engine.find("Target")->get<SceneProbe>();
 
@@ -319,7 +318,7 @@ TEST_F(SceneFileTest, DelayedCallToAGoneObjectLogsAnError) {
     folder.write("0-calls.json", R"({"objects": [
         {"name": "Target", "components": [{"type": "SceneProbe"}]},
         {"name": "Caller", "components": [{"type": "DelayedCall", "call": "Target.SceneProbe.hit", "delay": 0.1}]}]})");
-    engine.setSceneSource(std::make_unique<SceneFiles>(engine, folder.path()));
+    engine.setSceneSource(std::make_unique<SceneFiles>(engine, engine.registry(), folder.path()));
     engine.loadSceneNow(0);
     engine.destroy(engine.find("Target"));
     for (int i = 0; i < 10; ++i)

@@ -34,9 +34,8 @@ struct ScriptProbe : Component {
     void onPointerUp() override { ++ups; }
 };
 
-void registerTypes() {
-    registerPlatformComponents();
-    Registry::instance()
+void registerTypes(Engine& engine) {
+    engine.registry()
         .add<ScriptProbe>("ScriptProbe")
         .op("hit", &ScriptProbe::hit)
         .op("add", &ScriptProbe::add)
@@ -45,7 +44,7 @@ void registerTypes() {
 
 class ScriptTest : public testing::Test {
   protected:
-    void SetUp() override { registerTypes(); }
+    void SetUp() override { registerTypes(engine); }
 
     // A box the pointer can press, at a world position.
     Object& box(const std::string& name, Vec3 at) {
@@ -58,7 +57,7 @@ class ScriptTest : public testing::Test {
 
     // Plays the script to its end, ticking the engine; returns the input of every frame.
     std::vector<Input> play(const std::string& text) {
-        ScriptPlayer player(Script::parse(text, "s.txt"));
+        ScriptPlayer player(Script::parse(text, "s.txt", engine.registry()));
         std::vector<Input> frames;
         Input in;
         while (player.nextFrame(engine, in)) {
@@ -71,6 +70,7 @@ class ScriptTest : public testing::Test {
     Vec3 screen(float x, float y) const { return engine.camera().worldToScreen({x, y, 0}); }
 
     Engine engine;
+    Engine::Scope current{engine}; // call lines run between frames, as in a runner
 };
 
 TEST_F(ScriptTest, BadLinesStopBeforeAnythingRunsNamingTheLine) {
@@ -107,14 +107,14 @@ TEST_F(ScriptTest, BadLinesStopBeforeAnythingRunsNamingTheLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(errorOf([&] { Script::parse(c.text, "s.txt"); }), c.message);
+        EXPECT_EQ(errorOf([&] { Script::parse(c.text, "s.txt", engine.registry()); }), c.message);
     }
 }
 
 TEST_F(ScriptTest, GoodLinesParseWithCommentsAndNamesWithSpaces) {
     Script s = Script::parse("# a comment\n\ntap @Panel (2) # pressed\nclick Canvas/Play Button\n"
                              "drag @#Cream 0.5\ncall Panel (2).ScriptProbe.add 3\ncall ScriptProbe.hit\n",
-                             "s.txt");
+                             "s.txt", engine.registry());
     ASSERT_EQ(s.lines().size(), 5u);
     EXPECT_EQ(s.lines()[0].line, 3);
     EXPECT_EQ(s.lines()[0].point.name, "Panel (2)");
@@ -226,8 +226,8 @@ TEST_F(ScriptTest, BackKeyLines) {
 TEST_F(ScriptTest, NamesAreLookedUpWhenTheirLineRuns) {
     Object& b = box("Box", {0, 0, 0});
     b.setTag("Target");
-    ScriptPlayer player(
-        Script::parse("frames 1\ndown @Box\nup\ndown @#Target\nup\nframes 2\ntap @Ghost", "s.txt"));
+    ScriptPlayer player(Script::parse("frames 1\ndown @Box\nup\ndown @#Target\nup\nframes 2\ntap @Ghost",
+                                      "s.txt", engine.registry()));
     Input in;
     ASSERT_TRUE(player.nextFrame(engine, in));
     engine.tick(in);
@@ -261,7 +261,7 @@ TEST_F(ScriptTest, ControlBytesAreShownEscapedAndPointsMustBeFinite) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        std::string message = errorOf([&] { Script::parse(c.text, "s.txt"); });
+        std::string message = errorOf([&] { Script::parse(c.text, "s.txt", engine.registry()); });
         if (c.message.empty()) {
             EXPECT_EQ(message, "(no error)");
         } else {
@@ -288,7 +288,7 @@ TEST_F(ScriptTest, TheScriptKeepsOnlyItsTextAndPlaysEveryLine) {
     std::string text;
     for (int i = 0; i < 2000; ++i)
         text += i % 2 ? "move 1 2\n" : "# a comment\nframes 1\n";
-    Script s = Script::fromText(text, "s.txt");
+    Script s = Script::fromText(text, "s.txt", engine.registry());
     EXPECT_EQ(s.lines().size(), 2000u);
     EXPECT_EQ(s.lines().back().line, 3000);
     EXPECT_EQ(play(text).size(), 2000u);
@@ -376,10 +376,10 @@ TEST_F(ScriptTest, DumpLinesWriteTheStateOfThatMoment) {
 }
 
 TEST_F(ScriptTest, HeadlessRunEndsWithTheScriptTheFrameLimitOrQuit) {
-    ScriptPlayer script(Script::parse("frames 10", "s.txt"));
+    ScriptPlayer script(Script::parse("frames 10", "s.txt", engine.registry()));
     EXPECT_EQ(backend::runHeadless(engine, {&script, std::nullopt}), 10u);
 
-    ScriptPlayer longer(Script::parse("wait 10", "s.txt"));
+    ScriptPlayer longer(Script::parse("wait 10", "s.txt", engine.registry()));
     EXPECT_EQ(backend::runHeadless(engine, {&longer, 4}), 4u);
     EXPECT_EQ(backend::runHeadless(engine, {nullptr, 6}), 6u);
     EXPECT_EQ(backend::runHeadless(engine, {nullptr, std::nullopt}), 0u);
@@ -389,7 +389,7 @@ TEST_F(ScriptTest, HeadlessRunEndsWithTheScriptTheFrameLimitOrQuit) {
 }
 
 TEST_F(ScriptTest, HeadlessRunShowsAHiddenCursorOnRelease) {
-    ScriptPlayer script(Script::parse("down 0 0\nframes 2\nup", "s.txt"));
+    ScriptPlayer script(Script::parse("down 0 0\nframes 2\nup", "s.txt", engine.registry()));
     backend::runHeadless(engine, {&script, 1});
     engine.app().setCursorVisible(false); // as a drag would on its press
     backend::runHeadless(engine, {&script, 2});

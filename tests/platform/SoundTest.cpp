@@ -43,7 +43,6 @@ struct SoundFixture : ::testing::Test {
     SoundSource* tick = nullptr;
 
     void SetUp() override {
-        registerPlatformComponents();
         engine.system<Audio>().setDevice(std::make_unique<RecordingDevice>(&device));
         engine.system<Audio>().clips().set("tick", 0.5, true); // 30 frames
         tick = &engine.create("Tick")->add<SoundSource>();
@@ -172,12 +171,13 @@ TEST(SoundClips, DefaultsAndReplacement) {
 
 TEST(SoundFields, VolumeMustBeFromZeroToOne) {
     struct NoReferences : ReferenceResolver {
+        using ReferenceResolver::ReferenceResolver;
         ObjectRef resolve(const std::string&) const override { return {}; }
-    } refs;
-    registerPlatformComponents();
+    };
     Engine engine;
+    NoReferences refs(engine.registry());
     auto& s = engine.create("Dip")->add<SoundSource>();
-    auto read = Registry::instance().find("SoundSource")->fields.at("volume");
+    auto read = engine.registry().find("SoundSource")->fields.at("volume");
     read(s, 0.25, refs);
     EXPECT_EQ(s.volume(), 0.25f);
     EXPECT_THROW(read(s, 1.5, refs), ContentError);

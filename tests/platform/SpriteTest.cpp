@@ -17,6 +17,7 @@ using namespace platform;
 namespace {
 
 struct NoReferences : ReferenceResolver {
+    using ReferenceResolver::ReferenceResolver;
     ObjectRef resolve(const std::string& name) const override { throw ContentError("no object " + name); }
 };
 
@@ -112,7 +113,6 @@ struct SpriteFixture : ::testing::Test {
     Sprite* sprite = nullptr;
 
     void SetUp() override {
-        registerPlatformComponents();
         engine.system<SpriteCollection>().readIndex(
             R"j({"frames": {"Microwave-Open": {"texture": "oven.png", "rect": [0, 0, 300, 200]}}})j",
             "frames.json", "");
@@ -151,9 +151,9 @@ TEST_F(SpriteFixture, DeclarationsBelongToTheirSprite) {
 }
 
 TEST_F(SpriteFixture, SceneFieldsSetAndDeclareFrames) {
-    const ComponentType* type = Registry::instance().find("Sprite");
+    const ComponentType* type = engine.registry().find("Sprite");
     ASSERT_NE(type, nullptr);
-    NoReferences refs;
+    NoReferences refs(engine.registry());
     type->fields.at("frame")(*sprite, "Microwave-Close", refs);
     type->fields.at("frames")(*sprite, nlohmann::json{"Microwave-Half"}, refs);
     type->fields.at("order")(*sprite, 4, refs);

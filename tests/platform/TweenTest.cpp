@@ -68,6 +68,7 @@ TEST(Easing, EveryCurveRunsFromZeroToOneAndIsFoundByName) {
 
 struct TweenFixture : ::testing::Test {
     Engine engine;
+    Engine::Scope current{engine}; // the world is built and used between frames
     ObjectRef box = engine.create("Box");
     std::vector<std::string> events;
 

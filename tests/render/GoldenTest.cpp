@@ -54,6 +54,8 @@ struct GoldenFixture : ::testing::Test {
     static void TearDownTestSuite() { window.reset(); }
 
     Engine engine;
+
+    Engine::Scope current{engine}; // the world is built and used between frames
     TextureStore textures;
     SceneDrawing drawing{textures};
     DrawList list;

@@ -21,6 +21,7 @@ constexpr int kWidth = 1280, kHeight = 720;
 
 struct OverlayFixture : ::testing::Test {
     Engine engine;
+    Engine::Scope current{engine}; // the world is built and used between frames
     SimulatedAdverts* sim = nullptr;
     std::vector<std::string> launched;
     std::unique_ptr<PlatformOverlays> overlays;
@@ -187,6 +188,7 @@ TEST_F(GateFixture, TheXAndTheBackKeyDismissWithoutOpening) {
 
 TEST(ScriptedOverlays, AdvertsCloseThemselvesAndInputAndLinksPassStraightOn) {
     Engine engine;
+    Engine::Scope current{engine}; // the world is built and used between frames
     SimulatedAdverts& sim = ads().useSimulated(AdsMode::Ready);
     std::vector<std::string> launched;
     PlatformOverlays overlays(engine, false, [&](const std::string& url) { launched.push_back(url); });

@@ -23,7 +23,7 @@ namespace soak {
 class CountingScenes : public platform::SceneSource {
   public:
     CountingScenes(const platform::Engine& engine, std::string assetsDir)
-        : files_(engine, std::move(assetsDir)) {}
+        : files_(engine, engine.registry(), std::move(assetsDir)) {}
     std::unique_ptr<platform::PreparedScene> prepare(int index) override { return files_.prepare(index); }
     void build(platform::Engine& engine, int index, platform::PreparedScene& scene) override {
         files_.build(engine, index, scene);

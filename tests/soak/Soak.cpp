@@ -152,8 +152,6 @@ class CheckedPlayer : public platform::InputSource {
 
 int main(int argc, char** argv) {
     Options o = parse(argc, argv);
-    platform::registerPlatformComponents();
-    game::registerGameComponents(platform::Registry::instance());
 
     auto wallStart = std::chrono::steady_clock::now();
     std::mt19937_64 dice(o.seed ^ 0x5eedULL);
@@ -180,6 +178,7 @@ int main(int argc, char** argv) {
         ++runs;
         game::GameManager::discardForTests(); // a new run is a new program: a fresh record
         platform::Engine engine;
+        game::registerGameComponents(engine.registry());
         if (logFile) engine.log().setSink(logFile, false);
         std::string settings = o.assets + "/settings.json";
         if (std::filesystem::exists(settings)) engine.app().loadSettings(settings);

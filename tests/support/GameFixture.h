@@ -52,7 +52,8 @@ inline void expectNear(platform::Vec3 actual, platform::Vec3 expected, const std
 // The real scene files, except the build indices given a stand-in text.
 class StandInScenes : public platform::SceneSource {
   public:
-    StandInScenes(const platform::Engine& engine, std::string assetsDir) : files_(engine, assetsDir) {}
+    StandInScenes(const platform::Engine& engine, std::string assetsDir)
+        : files_(engine, engine.registry(), assetsDir) {}
 
     void set(int index, std::string text) { standIns_[index] = std::move(text); }
     std::unique_ptr<platform::PreparedScene> prepare(int index) override {
@@ -73,9 +74,11 @@ class StandInScenes : public platform::SceneSource {
 class GameFixture : public ::testing::Test {
   protected:
     platform::Engine engine;
+    // Tests build and poke at a world between frames.
+    platform::Engine::Scope current{engine};
 
     GameFixture() {
-        app::registerGame();
+        app::registerGame(engine.registry());
         game::GameManager::discardForTests();
         auto source = std::make_unique<StandInScenes>(engine, CUPCAKE_ASSETS_DIR);
         scenes_ = source.get();
@@ -139,7 +142,7 @@ class GameFixture : public ::testing::Test {
     // Plays a script text to its end as the headless game would; a bad line fails the test.
     void play(std::string_view text) {
         try {
-            platform::ScriptPlayer player(platform::Script::parse(text, "test script"));
+            platform::ScriptPlayer player(platform::Script::parse(text, "test script", engine.registry()));
             backend::runHeadless(engine, backend::HeadlessRun{&player, std::nullopt});
         } catch (const std::exception& e) {
             FAIL() << e.what();

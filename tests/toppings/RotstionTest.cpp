@@ -33,7 +33,6 @@ class Swing : public ::testing::TestWithParam<SwingCase> {};
 
 TEST_P(Swing, TurnsBackOnActivationAndSwingsThereAndBackForever) {
     const SwingCase& c = GetParam();
-    platform::registerPlatformComponents();
     Engine engine;
     platform::Object& o = *engine.create("Balloon");
     o.transform().setLocalEuler({0, 0, c.start});
@@ -66,7 +65,6 @@ INSTANTIATE_TEST_SUITE_P(Settings, Swing,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Swing, EndsWithoutErrorWhenItsObjectIsDestroyed) {
-    platform::registerPlatformComponents();
     Engine engine;
     platform::ObjectRef o = engine.create("Flag");
     o->add<game::Rotstion>().rotationvalue = 15;

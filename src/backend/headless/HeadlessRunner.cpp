@@ -7,6 +7,8 @@
 namespace backend {
 
 uint64_t runHeadless(platform::Engine& engine, const HeadlessRun& run) {
+    // Script calls and overlays act between frames: the engine stays current for the whole run.
+    platform::Engine::Scope scope(engine);
     uint64_t frames = 0;
     platform::Input input;
     while (!engine.app().quitRequested() && !platform::runMustEnd(engine) &&

@@ -74,6 +74,8 @@ int openInBrowser(const std::string& url) {
 }
 
 uint64_t runWindow(platform::Engine& engine, const WindowRun& run, platform::ScreenshotHook& screenshots) {
+    // Script calls and overlays act between frames: the engine stays current for the whole run.
+    platform::Engine::Scope scope(engine);
     WindowOptions options;
     options.fullscreen = run.fullscreen;
     GlWindow window(options);

@@ -131,6 +131,8 @@ struct WebLoop {
 
     void frame() {
         if (ended) return;
+        // Script calls and overlays act between engine frames.
+        platform::Engine::Scope scope(engine);
         // One engine frame a display frame; a display faster than 60 a second skips some, and a
         // slow one never makes the game rush to catch up.
         double now = emscripten_get_now() / 1000;

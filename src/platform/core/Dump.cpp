@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Output.h"
+#include "platform/core/Registry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,16 +15,6 @@
 namespace platform {
 
 namespace {
-
-std::map<std::string, DumpExtension>& extensions() {
-    static std::map<std::string, DumpExtension> e;
-    return e;
-}
-
-std::map<std::string, DumpSection>& sections() {
-    static std::map<std::string, DumpSection> s;
-    return s;
-}
 
 double clean(float f) {
     if (f == 0) return 0; // also -0
@@ -39,12 +30,11 @@ nlohmann::json vec(Vec3 v) {
 
 nlohmann::json section(Engine& engine, const char* name) {
     nlohmann::json out = nlohmann::json::object();
-    auto it = sections().find(name);
-    if (it != sections().end()) it->second(engine, out);
+    if (const DumpSection* writer = engine.registry().dumpSection(name)) (*writer)(engine, out);
     return out;
 }
 
-nlohmann::json objectEntry(const Object& o) {
+nlohmann::json objectEntry(const Registry& registry, const Object& o) {
     const Transform& t = o.transform();
     nlohmann::json entry = {
         {"name", o.name()},
@@ -61,10 +51,10 @@ nlohmann::json objectEntry(const Object& o) {
         if (!c->isLive()) continue;
         std::string type(c->typeName());
         components.push_back({{"type", type}, {"enabled", c->enabled()}});
-        auto ext = extensions().find(type);
-        if (ext != extensions().end() && !written[type]) {
+        const ComponentType* registered = registry.find(type);
+        if (registered && registered->dump && !written[type]) {
             written[type] = true;
-            ext->second(*c, entry);
+            registered->dump(*c, entry);
         }
     }
     entry["components"] = std::move(components);
@@ -74,23 +64,9 @@ nlohmann::json objectEntry(const Object& o) {
 
 } // namespace
 
-void addDumpExtension(const std::string& componentType, DumpExtension writer) {
-    if (writer)
-        extensions()[componentType] = std::move(writer);
-    else
-        extensions().erase(componentType);
-}
-
-void setDumpSection(const std::string& name, DumpSection writer) {
-    if (writer)
-        sections()[name] = std::move(writer);
-    else
-        sections().erase(name);
-}
-
 nlohmann::json makeDump(Engine& engine) {
     nlohmann::json objects = nlohmann::json::array();
-    engine.forEachObject([&](Object& o) { objects.push_back(objectEntry(o)); });
+    engine.forEachObject([&](Object& o) { objects.push_back(objectEntry(engine.registry(), o)); });
     const App& app = engine.app();
     return {{"seed", engine.seed()},
             {"scene", engine.sceneIndex()},

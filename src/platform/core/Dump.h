@@ -14,15 +14,12 @@ class Component;
 class Engine;
 
 // Writes a component's part of its object's entry (a Sprite writes entry["sprite"]). Called for the
-// first component of the type on each object, enabled or not.
+// first component of the type on each object, enabled or not. Set on the engine's Registry.
 using DumpExtension = std::function<void(const Component& component, nlohmann::json& entry)>;
-// Registers the writer for a component type name; again replaces the earlier one, an empty writer
-// removes it. Start-up only.
-void addDumpExtension(const std::string& componentType, DumpExtension writer);
 
-// Writes a top-level section ("game", "ads"); the section is {} while no writer is installed.
+// Writes a top-level section ("game", "ads"); the section is {} while the engine's Registry has no
+// writer for it.
 using DumpSection = std::function<void(Engine& engine, nlohmann::json& section)>;
-void setDumpSection(const std::string& name, DumpSection writer);
 
 // The dump of the engine as it is now.
 nlohmann::json makeDump(Engine& engine);

@@ -5,37 +5,57 @@
 
 #include "platform/core/PlatformComponents.h"
 #include "platform/core/Registry.h"
+#include "platform/core/internal/EngineState.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace platform {
 
+using M = internal::ObjectModel;
+
 namespace {
+// The engine running a frame or loading a scene, or made current by a Scope.
 Engine* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-9;
 } // namespace
 
-Engine::Engine() {
-    g_current = this;
+Engine::Engine() : state_(std::make_unique<State>(*this)) {
     log_.setClock(&time_, &scene_);
+    registerPlatformComponents(state_->registry);
     installPlatformSystems(*this);
 }
 
 Engine::~Engine() {
-    for (auto& o : objects_)
-        for (auto& c : o->components_)
+    Scope scope(*this);
+    for (auto& o : state_->objects)
+        for (auto& c : M::components(*o))
             guard([&] { c->onDetach(); });
-    for (auto& o : objects_)
-        o->dead_ = true;
-    objects_.clear();
-    systems_.clear();
-    if (g_current == this) g_current = nullptr;
+    for (auto& o : state_->objects)
+        M::dead(*o) = true;
+    state_->objects.clear();
+    state_->systems.clear();
 }
 
 Engine& Engine::current() {
     if (!g_current) throw MissingObject("no running engine");
     return *g_current;
+}
+
+Engine::Scope::Scope(Engine& engine) : previous_(g_current) {
+    g_current = &engine;
+}
+
+Engine::Scope::~Scope() {
+    g_current = previous_;
+}
+
+Registry& Engine::registry() {
+    return state_->registry;
+}
+
+const Registry& Engine::registry() const {
+    return state_->registry;
 }
 
 uint64_t Engine::delayFrames(double seconds) {
@@ -56,39 +76,38 @@ void Engine::logError(std::string_view what) {
 
 // ---------------------------------------------------------------- objects
 
-Object& Engine::adopt(std::shared_ptr<Object> o, Object* parent) {
+Object& Engine::State::adopt(std::shared_ptr<Object> o, Object* parent) {
     Object& r = *o;
-    r.serial_ = ++nextSerial_;
-    objects_.push_back(std::move(o));
-    byName_[r.name_].push_back(&r);
-    if (parent) r.transform_.setParent(parent, false);
+    M::serial(r) = ++nextSerial;
+    objects.push_back(std::move(o));
+    byName[r.name()].push_back(&r);
+    if (parent) r.transform().setParent(parent, false);
     return r;
 }
 
 ObjectRef Engine::create(std::string name, Object* parent) {
-    return &adopt(std::make_shared<Object>(*this, std::move(name)), parent);
+    return &state_->adopt(std::make_shared<Object>(*this, std::move(name)), parent);
 }
 
-std::shared_ptr<Object> Engine::cloneTree(const Object& src, Object* parent) {
-    auto o = std::make_shared<Object>(*this, src.name_);
+std::shared_ptr<Object> Engine::State::cloneTree(const Object& src, Object* parent) {
+    auto o = std::make_shared<Object>(engine, src.name());
     Object& r = adopt(o, nullptr);
-    r.tag_ = src.tag_;
-    r.layer_ = src.layer_;
-    r.active_ = src.active_;
-    r.transform_.localPosition_ = src.transform_.localPosition_;
-    r.transform_.localEuler_ = src.transform_.localEuler_;
-    r.transform_.localScale_ = src.transform_.localScale_;
-    if (parent) r.transform_.setParent(parent, false);
-    for (auto& c : src.components_) {
-        if (c->removing_) continue;
-        const ComponentType* t = Registry::instance().find(std::string(c->typeName()));
+    r.setTag(src.tag());
+    r.setLayer(src.layer());
+    M::setActiveFlag(r, src.activeSelf());
+    M::copyLocal(r.transform(), src.transform());
+    if (parent) r.transform().setParent(parent, false);
+    for (auto& c : src.components()) {
+        if (M::removing(*c)) continue;
+        const ComponentType* t = registry.find(std::string(c->typeName()));
         if (!t || !t->clone) {
-            logError("cannot copy component " + std::string(c->typeName()) + " of \"" + src.name_ + "\"");
+            engine.logError("cannot copy component " + std::string(c->typeName()) + " of \"" + src.name() +
+                            "\"");
             continue;
         }
         r.addComponent(t->clone(*c));
     }
-    for (Object* child : src.transform_.children_)
+    for (Object* child : src.transform().children())
         cloneTree(*child, &r);
     return o;
 }
@@ -96,35 +115,37 @@ std::shared_ptr<Object> Engine::cloneTree(const Object& src, Object* parent) {
 ObjectRef Engine::instantiate(const ObjectRef& original, Vec3 worldPosition, Vec3 worldEuler,
                               Object* parent) {
     Object& src = original.checked();
-    auto copy = cloneTree(src, nullptr);
-    copy->setName(src.name_ + "(Clone)");
-    copy->transform_.setLocalPosition(worldPosition);
-    copy->transform_.setLocalEuler(worldEuler);
-    if (parent) copy->transform_.setParent(parent, true);
+    auto copy = state_->cloneTree(src, nullptr);
+    copy->setName(src.name() + "(Clone)");
+    copy->transform().setLocalPosition(worldPosition);
+    copy->transform().setLocalEuler(worldEuler);
+    if (parent) copy->transform().setParent(parent, true);
     return copy.get();
 }
 
 ObjectRef Engine::find(std::string_view name) const {
-    auto it = byName_.find(name);
-    if (it != byName_.end())
+    auto& byName = state_->byName;
+    auto it = byName.find(name);
+    if (it != byName.end())
         for (Object* o : it->second)
-            if (!o->dead_ && o->activeInHierarchy()) return o;
+            if (o->alive() && o->activeInHierarchy()) return o;
     return ObjectRef::missing("no active object named \"" + std::string(name) + "\"");
 }
 
 ObjectRef Engine::findWithTag(std::string_view tag) const {
-    for (auto& o : objects_)
-        if (!o->dead_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+    for (auto& o : state_->objects)
+        if (o->alive() && o->tag() == tag && o->activeInHierarchy()) return o.get();
     return ObjectRef::missing("no active object tagged \"" + std::string(tag) + "\"");
 }
 
 ObjectRef Engine::findPath(std::string_view path) const {
     std::string_view first = path.substr(0, path.find('/'));
     std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view{};
-    auto it = byName_.find(first);
-    if (it != byName_.end())
+    auto& byName = state_->byName;
+    auto it = byName.find(first);
+    if (it != byName.end())
         for (Object* root : it->second) {
-            if (root->dead_ || root->transform_.parent_) continue;
+            if (!root->alive() || root->transform().parent()) continue;
             Object* at = root;
             std::string_view remaining = rest;
             while (at && !remaining.empty()) {
@@ -132,8 +153,8 @@ ObjectRef Engine::findPath(std::string_view path) const {
                 remaining =
                     part.size() < remaining.size() ? remaining.substr(part.size() + 1) : std::string_view{};
                 Object* next = nullptr;
-                for (Object* c : at->transform_.children_)
-                    if (!c->dead_ && c->name_ == part) {
+                for (Object* c : at->transform().children())
+                    if (c->alive() && c->name() == part) {
                         next = c;
                         break;
                     }
@@ -146,149 +167,179 @@ ObjectRef Engine::findPath(std::string_view path) const {
 
 std::vector<Object*> Engine::roots() const {
     std::vector<Object*> r;
-    for (auto& o : objects_)
-        if (!o->dead_ && !o->transform_.parent_) r.push_back(o.get());
+    for (auto& o : state_->objects)
+        if (o->alive() && !o->transform().parent()) r.push_back(o.get());
     return r;
+}
+
+void Engine::forEachObject(const std::function<void(Object&)>& f) const {
+    for (auto& o : state_->objects)
+        if (o->alive()) f(*o);
+}
+
+size_t Engine::objectCount() const {
+    return state_->objects.size();
 }
 
 void Engine::destroy(const ObjectRef& ref, double delay) {
     Object* o = ref.get();
     if (!o) return;
     if (delay <= 0) {
-        o->destroyRequested_ = true;
-        destroyQueue_.push_back(o->weak_from_this());
+        M::destroyRequested(*o) = true;
+        state_->destroyQueue.push_back(o->weak_from_this());
     } else {
-        delayed_.push_back({frame_ + delayFrames(delay), o->weak_from_this()});
+        state_->delayed.push_back({frame_ + delayFrames(delay), o->weak_from_this()});
     }
 }
 
 void Engine::keepAcrossLoads(Object& o) {
-    if (o.transform_.parent_) o.transform_.setParent(nullptr, true);
-    if (!o.kept_) kept_.push_back(o.weak_from_this());
-    o.kept_ = true;
+    if (o.transform().parent()) o.transform().setParent(nullptr, true);
+    if (!M::kept(o)) state_->kept.push_back(o.weak_from_this());
+    M::kept(o) = true;
 }
 
 std::vector<Object*> Engine::keptRoots() const {
     std::vector<Object*> r;
-    for (auto& w : kept_)
-        if (auto o = w.lock(); o && !o->dead_) r.push_back(o.get());
+    for (auto& w : state_->kept)
+        if (auto o = w.lock(); o && o->alive()) r.push_back(o.get());
     return r;
 }
 
-void Engine::onRenamed(Object& o, const std::string& oldName) {
-    auto it = byName_.find(oldName);
-    if (it != byName_.end()) {
+void Engine::State::onRenamed(Object& o, const std::string& oldName) {
+    auto it = byName.find(oldName);
+    if (it != byName.end()) {
         auto& v = it->second;
         v.erase(std::remove(v.begin(), v.end(), &o), v.end());
-        if (v.empty()) byName_.erase(it);
+        if (v.empty()) byName.erase(it);
     }
-    byName_[o.name_].push_back(&o);
+    byName[o.name()].push_back(&o);
 }
 
-void Engine::destroyNow(Object& o) {
-    if (o.dead_) return;
-    auto children = o.transform_.children_;
+void Engine::State::destroyNow(Object& o) {
+    if (!o.alive()) return;
+    auto children = o.transform().children();
     for (Object* c : children)
         destroyNow(*c);
-    for (auto& c : o.components_)
-        guard([&] { c->onDetach(); });
-    if (Object* p = o.transform_.parent_) {
-        auto& sib = p->transform_.children_;
+    for (auto& c : M::components(o))
+        engine.guard([&] { c->onDetach(); });
+    if (Object* p = o.transform().parent()) {
+        auto& sib = M::children(p->transform());
         sib.erase(std::remove(sib.begin(), sib.end(), &o), sib.end());
-        o.transform_.parent_ = nullptr;
+        M::detachFromParent(o.transform());
     }
-    o.destroyRequested_ = true;
-    o.dead_ = true;
-    if (pressed_.get() == &o) pressed_ = {};
-    objectsDying_ = true;
+    M::destroyRequested(o) = true;
+    M::dead(o) = true;
+    if (pressed.get() == &o) pressed = {};
+    objectsDying = true;
 }
 
 // ---------------------------------------------------------------- scenes
 
+void Engine::setSceneSource(std::unique_ptr<SceneSource> source) {
+    state_->source = std::move(source);
+}
+
+SceneSource* Engine::sceneSource() const {
+    return state_->source.get();
+}
+
+void Engine::loadScene(int index) {
+    state_->pendingScene = index;
+}
+
+const std::string& Engine::fatalError() const {
+    return state_->fatal;
+}
+
 void Engine::markSceneOrigin(Object& o, int file, std::string path) {
-    o.sceneFile_ = file;
-    o.scenePath_ = std::move(path);
+    M::sceneFile(o) = file;
+    M::scenePath(o) = std::move(path);
 }
 
 bool Engine::keptFromScene(int file, std::string_view path) const {
-    for (auto& w : kept_)
-        if (auto o = w.lock(); o && !o->dead_ && o->sceneFile_ == file && o->scenePath_ == path) return true;
+    for (auto& w : state_->kept)
+        if (auto o = w.lock(); o && o->alive() && M::sceneFile(*o) == file && M::scenePath(*o) == path)
+            return true;
     return false;
 }
 
-void Engine::unloadScene() {
-    for (Object* root : roots())
-        if (!root->kept_) destroyNow(*root);
-    std::erase_if(kept_, [](const std::weak_ptr<Object>& w) { return w.expired() || w.lock()->dead_; });
-    delayed_.erase(
-        std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return d.object.expired(); }),
-        delayed_.end());
+void Engine::State::unloadScene() {
+    for (Object* root : engine.roots())
+        if (!M::kept(*root)) destroyNow(*root);
+    std::erase_if(kept, [](const std::weak_ptr<Object>& w) { return w.expired() || !w.lock()->alive(); });
+    delayed.erase(
+        std::remove_if(delayed.begin(), delayed.end(), [](const Delayed& d) { return d.object.expired(); }),
+        delayed.end());
     compact();
-    for (auto& s : systems_)
+    for (auto& s : systems)
         s->onSceneUnloaded();
 }
 
 void Engine::loadSceneNow(int index) {
-    if (!source_) throw ContentError("no scene source installed");
-    auto prepared = source_->prepare(index);
-    unloadScene();
+    Scope scope(*this);
+    auto& source = state_->source;
+    if (!source) throw ContentError("no scene source installed");
+    auto prepared = source->prepare(index);
+    state_->unloadScene();
     scene_ = index;
-    source_->build(*this, index, *prepared);
+    source->build(*this, index, *prepared);
 }
 
 // ---------------------------------------------------------------- frame
 
-void Engine::queueActivation(Component& c) {
-    if (c.activated_ || c.activationQueued_) return;
-    c.activationQueued_ = true;
-    activations_.push_back(c.weak_from_this());
+void Engine::State::queueActivation(Component& c) {
+    if (M::activated(c) || M::activationQueued(c)) return;
+    M::activationQueued(c) = true;
+    activations.push_back(c.weak_from_this());
 }
 
-void Engine::queueRemoval(Component& c) {
-    removals_.push_back(c.weak_from_this());
+void Engine::State::queueRemoval(Component& c) {
+    removals.push_back(c.weak_from_this());
 }
 
-void Engine::runActivations() {
-    for (size_t i = 0; i < activations_.size(); ++i) {
-        auto c = activations_[i].lock();
+void Engine::State::runActivations() {
+    for (size_t i = 0; i < activations.size(); ++i) {
+        auto c = activations[i].lock();
         if (!c) continue;
-        c->activationQueued_ = false;
-        if (c->activated_ || !c->enabled_ || !c->isLive() || !c->object().activeInHierarchy()) continue;
-        c->activated_ = true;
-        join(frameWalk_, c->object());
-        join(physicsWalk_, c->object());
-        guard([&] { c->onActivate(); });
+        M::activationQueued(*c) = false;
+        if (M::activated(*c) || !c->enabled() || !c->isLive() || !c->object().activeInHierarchy()) continue;
+        M::activated(*c) = true;
+        join(frameWalk, c->object());
+        join(physicsWalk, c->object());
+        engine.guard([&] { c->onActivate(); });
     }
-    activations_.clear();
-    for (HookWalk* w : {&frameWalk_, &physicsWalk_})
+    activations.clear();
+    for (HookWalk* w : {&frameWalk, &physicsWalk})
         if (w->unsorted) {
             std::sort(w->objects.begin(), w->objects.end(),
-                      [](Object* a, Object* b) { return a->serial_ < b->serial_; });
+                      [](Object* a, Object* b) { return M::serial(*a) < M::serial(*b); });
             w->unsorted = false;
         }
 }
 
-void Engine::join(HookWalk& w, Object& o) {
+void Engine::State::join(HookWalk& w, Object& o) {
     if (o.*w.member) return;
     o.*w.member = true;
     // Mostly new objects, which come last; an older object's new component needs a sort.
-    if (!w.objects.empty() && w.objects.back()->serial_ > o.serial_) w.unsorted = true;
+    if (!w.objects.empty() && M::serial(*w.objects.back()) > M::serial(o)) w.unsorted = true;
     w.objects.push_back(&o);
 }
 
 // Visits, in creation order, what the old walk over every object visited: the objects outside the
 // walk have no activated component with this hook. An object found with nothing left to call
 // leaves the walk afterwards, and joins again when a component of it activates.
-template <class F> void Engine::walkHooks(HookWalk& w, F&& f) {
+template <class F> void Engine::State::walkHooks(HookWalk& w, F&& f) {
     size_t n = w.objects.size();
     for (size_t i = 0; i < n; ++i) {
         Object* o = w.objects[i];
-        if (o->dead_ || !o->activeInHierarchy()) continue;
+        if (!o->alive() || !o->activeInHierarchy()) continue;
         bool callable = false;
-        for (size_t j = 0; j < o->components_.size(); ++j) {
-            Component* c = o->components_[j].get();
-            if (c->enabled_ && c->activated_ && !c->removing_ && !(c->*w.lacks)) f(*c);
-            callable = callable || (!c->removing_ && !(c->*w.lacks));
+        auto& components = M::components(*o);
+        for (size_t j = 0; j < components.size(); ++j) {
+            Component* c = components[j].get();
+            bool live = !M::removing(*c) && c->*w.has;
+            if (live && c->enabled() && M::activated(*c)) f(*c);
+            callable = callable || live;
         }
         if (!callable) w.spent.push_back(o);
     }
@@ -299,20 +350,39 @@ template <class F> void Engine::walkHooks(HookWalk& w, F&& f) {
     std::erase_if(w.objects, [&](Object* o) { return !(o->*w.member); });
 }
 
-void Engine::physicsSteps() {
-    physicsClock_ += kFrameSeconds;
-    while (physicsClock_ >= kPhysicsStep - kTimeEpsilon) {
-        physicsClock_ -= kPhysicsStep;
-        walkHooks(physicsWalk_, [&](Component& c) { guard([&] { c.onPhysicsStep(); }); });
-        guard([&] { physics_.detectTriggers(); });
+void Engine::State::physicsSteps() {
+    physicsClock += kFrameSeconds;
+    while (physicsClock >= kPhysicsStep - kTimeEpsilon) {
+        physicsClock -= kPhysicsStep;
+        walkHooks(physicsWalk, [&](Component& c) { engine.guard([&] { c.onPhysicsStep(); }); });
+        engine.guard([&] { engine.physics_.detectTriggers(engine); });
     }
 }
 
 Object* Engine::hitTest(float x, float y) const {
-    if (overlayHit_)
-        if (Object* o = overlayHit_(x, y)) return o;
+    if (state_->overlayHit)
+        if (Object* o = state_->overlayHit(x, y)) return o;
     auto hit = physics_.raycast(camera_.screenRay(x, y), 1000.0f);
     return hit ? hit->object : nullptr;
+}
+
+void Engine::setOverlayHitTest(OverlayHitTest f) {
+    state_->overlayHit = std::move(f);
+}
+
+Object* Engine::pressedObject() const {
+    return state_->pressed.get();
+}
+
+System* Engine::findSystem(const std::type_info& type) const {
+    auto& index = state_->systemIndex;
+    auto it = index.find(type);
+    return it == index.end() ? nullptr : it->second;
+}
+
+void Engine::addSystem(const std::type_info& type, std::unique_ptr<System> system) {
+    state_->systemIndex[type] = system.get();
+    state_->systems.push_back(std::move(system));
 }
 
 namespace {
@@ -324,89 +394,93 @@ template <class F> void eachHookable(Object& o, F&& f) {
 }
 } // namespace
 
-void Engine::dispatchPointer() {
-    if (input_.pressed) {
-        pressed_ = hitTest(input_.x, input_.y);
-        if (Object* o = pressed_.get())
-            eachHookable(*o, [&](Component& c) { guard([&] { c.onPointerDown(); }); });
+void Engine::State::dispatchPointer() {
+    const Input& input = engine.input_;
+    auto call = [&](Object& o, void (Component::*hook)()) {
+        eachHookable(o, [&](Component& c) { engine.guard([&] { (c.*hook)(); }); });
+    };
+    if (input.pressed) {
+        pressed = engine.hitTest(input.x, input.y);
+        if (Object* o = pressed.get()) call(*o, &Component::onPointerDown);
     }
     // Dragging starts in the frame after the press: a tap presses and releases without a drag.
-    if (input_.held && !input_.pressed)
-        if (Object* o = pressed_.get())
-            if (o->activeInHierarchy())
-                eachHookable(*o, [&](Component& c) { guard([&] { c.onPointerDrag(); }); });
-    if (input_.released) {
-        if (Object* o = pressed_.get())
-            eachHookable(*o, [&](Component& c) { guard([&] { c.onPointerUp(); }); });
-        pressed_ = {};
+    if (input.held && !input.pressed)
+        if (Object* o = pressed.get())
+            if (o->activeInHierarchy()) call(*o, &Component::onPointerDrag);
+    if (input.released) {
+        if (Object* o = pressed.get()) call(*o, &Component::onPointerUp);
+        pressed = {};
     }
 }
 
-void Engine::compact() {
-    if (!objectsDying_) return;
-    objectsDying_ = false;
-    for (HookWalk* w : {&frameWalk_, &physicsWalk_})
-        std::erase_if(w->objects, [](Object* o) { return o->dead_; });
-    for (auto it = byName_.begin(); it != byName_.end();) {
+void Engine::State::compact() {
+    if (!objectsDying) return;
+    objectsDying = false;
+    auto dead = [](Object* o) { return !o->alive(); };
+    for (HookWalk* w : {&frameWalk, &physicsWalk})
+        std::erase_if(w->objects, dead);
+    for (auto it = byName.begin(); it != byName.end();) {
         auto& v = it->second;
-        v.erase(std::remove_if(v.begin(), v.end(), [](Object* o) { return o->dead_; }), v.end());
-        it = v.empty() ? byName_.erase(it) : std::next(it);
+        v.erase(std::remove_if(v.begin(), v.end(), dead), v.end());
+        it = v.empty() ? byName.erase(it) : std::next(it);
     }
     // Release the objects last: their components may still be held by callbacks.
     std::vector<std::shared_ptr<Object>> dying;
-    auto keep = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return !o->dead_; });
-    dying.assign(std::make_move_iterator(keep), std::make_move_iterator(objects_.end()));
-    objects_.erase(keep, objects_.end());
+    auto keep = std::stable_partition(objects.begin(), objects.end(), [](auto& o) { return o->alive(); });
+    dying.assign(std::make_move_iterator(keep), std::make_move_iterator(objects.end()));
+    objects.erase(keep, objects.end());
     dying.clear();
 }
 
-void Engine::endOfFrame() {
-    for (size_t i = 0; i < removals_.size(); ++i) {
-        auto c = removals_[i].lock();
+void Engine::State::endOfFrame() {
+    for (size_t i = 0; i < removals.size(); ++i) {
+        auto c = removals[i].lock();
         if (!c) continue;
-        auto owner = c->owner_.lock();
-        guard([&] { c->onDetach(); });
+        auto owner = M::owner(*c);
+        engine.guard([&] { c->onDetach(); });
         if (owner) {
-            auto& v = owner->components_;
+            auto& v = M::components(*owner);
             v.erase(std::remove(v.begin(), v.end(), c), v.end());
         }
     }
-    removals_.clear();
+    removals.clear();
 
-    for (size_t i = 0; i < destroyQueue_.size(); ++i)
-        if (auto o = destroyQueue_[i].lock()) destroyNow(*o);
-    destroyQueue_.clear();
+    for (size_t i = 0; i < destroyQueue.size(); ++i)
+        if (auto o = destroyQueue[i].lock()) destroyNow(*o);
+    destroyQueue.clear();
 
-    if (!delayed_.empty()) {
-        auto due = std::stable_partition(delayed_.begin(), delayed_.end(),
-                                         [&](const Delayed& d) { return d.dueFrame > frame_; });
-        std::vector<Delayed> now(due, delayed_.end());
-        delayed_.erase(due, delayed_.end());
+    if (!delayed.empty()) {
+        auto due = std::stable_partition(delayed.begin(), delayed.end(),
+                                         [&](const Delayed& d) { return d.dueFrame > engine.frame_; });
+        std::vector<Delayed> now(due, delayed.end());
+        delayed.erase(due, delayed.end());
         for (auto& d : now)
             if (auto o = d.object.lock()) destroyNow(*o);
     }
     compact();
 
-    if (pendingScene_ >= 0) {
-        int index = pendingScene_;
-        pendingScene_ = -1;
+    if (pendingScene >= 0) {
+        int index = pendingScene;
+        pendingScene = -1;
         try {
-            loadSceneNow(index);
+            engine.loadSceneNow(index);
         } catch (const std::exception& e) {
-            fatal_ = e.what();
+            fatal = e.what();
         }
     }
 }
 
 void Engine::tick(const Input& input) {
+    Scope scope(*this);
     input_ = input;
-    runActivations();
-    physicsSteps();
-    dispatchPointer();
-    walkHooks(frameWalk_, [&](Component& c) { guard([&] { c.onFrame(); }); });
-    for (auto& s : systems_)
-        guard([&] { s->advance(kFrameSeconds); });
-    endOfFrame();
+    State& s = *state_;
+    s.runActivations();
+    s.physicsSteps();
+    s.dispatchPointer();
+    s.walkHooks(s.frameWalk, [&](Component& c) { guard([&] { c.onFrame(); }); });
+    for (auto& system : s.systems)
+        guard([&] { system->advance(kFrameSeconds); });
+    s.endOfFrame();
     ++frame_;
     time_ = double(frame_) * kFrameSeconds;
 }

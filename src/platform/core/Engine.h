@@ -15,8 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
 #include <vector>
 
 namespace platform {
@@ -48,6 +47,8 @@ class SceneSource {
 // Finds the object an overlay (canvas) point lies on; installed by the overlay facility.
 using OverlayHitTest = std::function<Object*(float screenX, float screenY)>;
 
+class Registry;
+
 class Engine {
   public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -57,13 +58,32 @@ class Engine {
     // 0; capped far beyond any run, so no sum with it overflows.
     static uint64_t delayFrames(double seconds);
 
+    // A new engine with the platform's components registered and its facilities installed. It is
+    // not current until it runs a frame or loads a scene, or a Scope makes it so.
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The running engine (the last one made and not yet gone); throws MissingObject if none.
+    // The engine running a frame or loading a scene, else the one a Scope made current; throws
+    // MissingObject when there is none.
     static Engine& current();
+    // Makes an engine current while it lives (building a world before its first frame), then
+    // restores the one current before. Scopes nest; the engine must outlive the scope.
+    class Scope {
+      public:
+        explicit Scope(Engine& engine);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+      private:
+        Engine* previous_;
+    };
+
+    // The component types scene files and scripts of this engine may name, and its dump writers.
+    Registry& registry();
+    const Registry& registry() const;
 
     // --- objects ---
     // A new empty object in the current scene, under parent (nullptr: the scene root).
@@ -78,31 +98,29 @@ class Engine {
     ObjectRef findWithTag(std::string_view tag) const;
     // Object at "A/B/C" from the scene root, active or not; empty when there is none.
     ObjectRef findPath(std::string_view path) const;
-    // Destruction at the end of this frame (delay 0) or at the end of frame f + delayFrames(delay)
-    // when asked during frame f. An empty handle does nothing.
+    // Destruction at the end of this frame (delay 0) or once delay seconds of game time have passed.
+    // An empty handle does nothing.
     void destroy(const ObjectRef& object, double delay = 0);
     // The object (a root, or it becomes one) survives scene loads.
     void keepAcrossLoads(Object& object);
     // The live roots kept across loads, in the order they were kept.
     std::vector<Object*> keptRoots() const;
-    // Every object of the loaded scenes, active or not, in creation order.
-    template <class F> void forEachObject(F&& f) const {
-        for (auto& o : objects_)
-            if (!o->dead_) f(*o);
-    }
+    // Every object of the loaded scenes, active or not, in creation order; f must not destroy.
+    void forEachObject(const std::function<void(Object&)>& f) const;
     std::vector<Object*> roots() const;
-    size_t objectCount() const { return objects_.size(); }
+    // Objects held, including those destroyed this frame and not yet released.
+    size_t objectCount() const;
 
     // --- scenes ---
-    void setSceneSource(std::unique_ptr<SceneSource> source) { source_ = std::move(source); }
-    SceneSource* sceneSource() const { return source_.get(); }
+    void setSceneSource(std::unique_ptr<SceneSource> source);
+    SceneSource* sceneSource() const;
     // Loads build index at the end of the current frame. The last request of a frame wins.
-    void loadScene(int index) { pendingScene_ = index; }
+    void loadScene(int index);
     // Loads at once (start-up and tests). Throws ContentError for a bad scene file.
     void loadSceneNow(int index);
     int sceneIndex() const { return scene_; }
     // Set when a scene load during play failed; the runner stops with this message.
-    const std::string& fatalError() const { return fatal_; }
+    const std::string& fatalError() const;
 
     // --- time and loop ---
     double time() const { return time_; }
@@ -114,8 +132,8 @@ class Engine {
     Vec3 pointerWorld() const { return camera_.screenToWorld({input_.x, input_.y, 0}); }
     // The object the pointer would press now: overlay first, then the nearest collider.
     Object* hitTest(float screenX, float screenY) const;
-    void setOverlayHitTest(OverlayHitTest f) { overlayHit_ = std::move(f); }
-    Object* pressedObject() const { return pressed_.get(); }
+    void setOverlayHitTest(OverlayHitTest f);
+    Object* pressedObject() const;
 
     Camera& camera() { return camera_; }
     const Camera& camera() const { return camera_; }
@@ -128,20 +146,16 @@ class Engine {
     void setSeed(uint32_t seed) { random_.reseed(seed); }
 
     // --- facilities ---
+    // The facility of type S; throws MissingComponent when it is not installed.
     template <class S> S& system() {
-        auto it = systemIndex_.find(typeid(S));
-        if (it == systemIndex_.end()) throw MissingComponent("facility not installed");
-        return static_cast<S&>(*it->second);
+        if (S* s = trySystem<S>()) return *s;
+        throw MissingComponent("facility not installed");
     }
-    template <class S> S* trySystem() {
-        auto it = systemIndex_.find(typeid(S));
-        return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
-    }
+    template <class S> S* trySystem() { return static_cast<S*>(findSystem(typeid(S))); }
     template <class S, class... A> S& addSystem(A&&... args) {
         auto s = std::make_unique<S>(std::forward<A>(args)...);
         S& r = *s;
-        systemIndex_[typeid(S)] = s.get();
-        systems_.push_back(std::move(s));
+        addSystem(typeid(S), std::move(s));
         return r;
     }
 
@@ -158,70 +172,21 @@ class Engine {
     }
     void logError(std::string_view what);
 
-    // --- used by scene loading ---
+    // --- used by scene sources ---
     // Records which scene file and path made an object, so a kept object is not made twice.
     void markSceneOrigin(Object& o, int file, std::string path);
     // True when an object made from that file and path is still kept from an earlier load.
     bool keptFromScene(int file, std::string_view path) const;
 
-    // --- used by Object and Component ---
-    void queueActivation(Component& c);
-    void queueRemoval(Component& c);
-    void onRenamed(Object& o, const std::string& oldName);
-
   private:
-    struct Delayed {
-        uint64_t dueFrame;
-        std::weak_ptr<Object> object;
-    };
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    struct NameEq {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const { return a == b; }
-    };
+    friend struct internal::ObjectModel;
+    // The walks, queues, indices and facilities (platform/core/internal/EngineState.h).
+    struct State;
 
-    Object& adopt(std::shared_ptr<Object> o, Object* parent);
-    std::shared_ptr<Object> cloneTree(const Object& src, Object* parent);
-    void runActivations();
-    void physicsSteps();
-    void dispatchPointer();
-    void endOfFrame();
-    void destroyNow(Object& o);
-    void unloadScene();
-    void compact();
-    // The objects one hook is called on: those with an activated component that may have that hook
-    // (a component whose base hook has run has none), in creation order. Changes only in
-    // runActivations, compact and after its own walk, never during one.
-    struct HookWalk {
-        HookWalk(bool Object::*m, bool Component::*l) : member(m), lacks(l) {}
-        bool Object::*member;   // the object's flag of being in this walk
-        bool Component::*lacks; // the component's flag of lacking the hook
-        std::vector<Object*> objects;
-        std::vector<Object*> spent; // scratch: objects left with nothing to call
-        bool unsorted = false;
-    };
-    template <class F> void walkHooks(HookWalk& walk, F&& f);
-    void join(HookWalk& walk, Object& o);
+    System* findSystem(const std::type_info& type) const;
+    void addSystem(const std::type_info& type, std::unique_ptr<System> system);
 
-    std::vector<std::shared_ptr<Object>> objects_;
-    HookWalk frameWalk_{&Object::inFrameWalk_, &Component::lacksFrameHook_};
-    HookWalk physicsWalk_{&Object::inPhysicsWalk_, &Component::lacksPhysicsHook_};
-    uint64_t nextSerial_ = 0;
-    std::unordered_map<std::string, std::vector<Object*>, NameHash, NameEq> byName_;
-    std::vector<std::weak_ptr<Component>> activations_;
-    std::vector<std::weak_ptr<Component>> removals_;
-    std::vector<std::weak_ptr<Object>> destroyQueue_;
-    std::vector<Delayed> delayed_;
-    std::vector<std::weak_ptr<Object>> kept_; // few: loads look kept objects up here, not among all
-    std::vector<std::shared_ptr<Component>> hookScratch_;
-    std::vector<std::unique_ptr<System>> systems_;
-    std::unordered_map<std::type_index, System*> systemIndex_;
-    std::unique_ptr<SceneSource> source_;
-    OverlayHitTest overlayHit_;
-    ObjectRef pressed_;
+    std::unique_ptr<State> state_;
     Input input_;
     Camera camera_;
     Physics physics_;
@@ -229,12 +194,8 @@ class Engine {
     App app_;
     Random random_;
     double time_ = 0;
-    double physicsClock_ = 0;
     uint64_t frame_ = 0;
     int scene_ = -1;
-    int pendingScene_ = -1;
-    std::string fatal_;
-    bool objectsDying_ = false;
 };
 
 // Debug log line through the running engine.

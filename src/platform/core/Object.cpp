@@ -4,11 +4,14 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/core/internal/EngineState.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace platform {
+
+using M = internal::ObjectModel;
 
 // ---------------------------------------------------------------- ObjectRef
 
@@ -40,11 +43,12 @@ void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (on && !activated_)
-        if (ownerObject_ && !owner_.expired()) ownerObject_->engine_.queueActivation(*this);
+        if (ownerObject_ && !owner_.expired()) M::state(ownerObject_->engine()).queueActivation(*this);
 }
 
 std::string_view Component::typeName() const {
-    return Registry::instance().nameOf(typeid(*this));
+    if (!ownerObject_ || owner_.expired()) return "?";
+    return ownerObject_->engine().registry().nameOf(typeid(*this));
 }
 
 Engine& Component::engine() const {
@@ -67,7 +71,7 @@ void Transform::markDirty() {
 
 void Transform::markChildrenDirty() {
     for (Object* c : children_)
-        c->transform_.markDirty();
+        c->transform().markDirty();
 }
 
 void Transform::setLocalEuler(Vec3 e) {
@@ -88,7 +92,7 @@ const Mat4& Transform::recomputeWorld() const {
     auto plusZero = [](float v) { return v == 0 && !std::signbit(v); };
     bool unturned = plusZero(localEuler_.x) && plusZero(localEuler_.y) && plusZero(localEuler_.z);
     Mat4 local = Mat4::trs(localPosition_, unturned ? Quat{} : Quat::fromEuler(localEuler_), localScale_);
-    world_ = parent_ ? parent_->transform_.worldMatrix() * local : local;
+    world_ = parent_ ? parent_->transform().worldMatrix() * local : local;
     worldDirty_ = false;
     const float* m = world_.m;
     worldPlain_ = m[0] == 1 && m[5] == 1 && m[10] == 1 && m[1] == 0 && m[2] == 0 && m[4] == 0 && m[6] == 0 &&
@@ -101,15 +105,15 @@ void Transform::setPositionUnder(const Mat4& pm, Vec3 world) {
 }
 
 bool Transform::parentsUnrotated() const {
-    for (Object* p = parent_; p; p = p->transform_.parent_)
-        if (!sameVec(p->transform_.localEuler_, {0, 0, 0})) return false;
+    for (Object* p = parent_; p; p = p->transform().parent_)
+        if (!sameVec(p->transform().localEuler_, {0, 0, 0})) return false;
     return true;
 }
 
 Quat Transform::rotation() const {
     Quat q = Quat::fromEuler(localEuler_);
-    for (Object* p = parent_; p; p = p->transform_.parent_)
-        q = Quat::fromEuler(p->transform_.localEuler_) * q;
+    for (Object* p = parent_; p; p = p->transform().parent_)
+        q = Quat::fromEuler(p->transform().localEuler_) * q;
     return q;
 }
 
@@ -119,14 +123,14 @@ Vec3 Transform::euler() const {
 
 void Transform::setEuler(Vec3 world) {
     if (parentsUnrotated()) return setLocalEuler(world);
-    Quat parentRot = parent_->transform_.rotation();
+    Quat parentRot = parent_->transform().rotation();
     setLocalEuler((parentRot.inverse() * Quat::fromEuler(world)).toEuler());
 }
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
-    for (Object* p = parent_; p; p = p->transform_.parent_)
-        s = mul(s, p->transform_.localScale_);
+    for (Object* p = parent_; p; p = p->transform().parent_)
+        s = mul(s, p->transform().localScale_);
     return s;
 }
 
@@ -139,22 +143,22 @@ void Transform::rotateLocal(Vec3 degrees) {
 
 void Transform::setParent(Object* parent, bool keepWorld) {
     if (parent == parent_) return;
-    for (Object* p = parent; p; p = p->transform_.parent_)
+    for (Object* p = parent; p; p = p->transform().parent_)
         if (p == &owner_) throw MissingObject("cannot parent \"" + owner_.name() + "\" under its own child");
     Vec3 worldPos = position();
     Vec3 worldEuler = euler();
     Vec3 worldScale = lossyScale();
     if (parent_) {
-        auto& sib = parent_->transform_.children_;
+        auto& sib = parent_->transform().children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &owner_), sib.end());
     }
     parent_ = parent;
-    if (parent_) parent_->transform_.children_.push_back(&owner_);
+    if (parent_) parent_->transform().children_.push_back(&owner_);
     invalidateWorld();
     for (Object* c : children_)
-        c->transform_.markDirty();
+        c->transform().markDirty();
     if (keepWorld) {
-        Vec3 ps = parent_ ? parent_->transform_.lossyScale() : Vec3{1, 1, 1};
+        Vec3 ps = parent_ ? parent_->transform().lossyScale() : Vec3{1, 1, 1};
         auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
         localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
         invalidateWorld();
@@ -175,14 +179,14 @@ void Object::setName(std::string name) {
     if (name == name_) return;
     std::string old = std::move(name_);
     name_ = std::move(name);
-    engine_.onRenamed(*this, old);
+    M::state(engine_).onRenamed(*this, old);
 }
 
 namespace {
 void queueTree(Object& o, Engine& e) {
     if (!o.activeSelf()) return;
     for (auto& c : o.components())
-        e.queueActivation(*c);
+        M::state(e).queueActivation(*c);
     for (Object* child : o.transform().children())
         queueTree(*child, e);
 }
@@ -195,17 +199,16 @@ void Object::setActive(bool on) {
 }
 
 void Object::addComponent(std::shared_ptr<Component> c) {
-    c->owner_ = weak_from_this();
-    c->ownerObject_ = this;
+    M::attach(*c, *this);
     Component& ref = *c;
     components_.push_back(std::move(c));
-    if (ref.enabled_) engine_.queueActivation(ref);
+    if (ref.enabled()) M::state(engine_).queueActivation(ref);
 }
 
 void Object::removeComponent(Component& c) {
-    if (c.ownerObject_ != this || c.owner_.expired() || c.removing_) return;
-    c.removing_ = true;
-    engine_.queueRemoval(c);
+    if (!M::ownedBy(c, *this) || M::removing(c)) return;
+    M::removing(c) = true;
+    M::state(engine_).queueRemoval(c);
 }
 
 Component* Object::componentByType(std::string_view typeName) const {
@@ -216,13 +219,13 @@ Component* Object::componentByType(std::string_view typeName) const {
 
 std::string Object::path() const {
     std::string p = name_;
-    for (const Object* o = transform_.parent_; o; o = o->transform_.parent_)
+    for (const Object* o = transform_.parent(); o; o = o->transform_.parent())
         p = o->name_ + "/" + p;
     return p;
 }
 
-std::string_view Object::typeNameOf(const std::type_info& t) {
-    return Registry::instance().nameOf(t);
+std::string_view Object::typeNameOf(const std::type_info& t) const {
+    return engine_.registry().nameOf(t);
 }
 
 } // namespace platform

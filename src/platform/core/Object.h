@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -18,6 +19,12 @@ namespace platform {
 class Engine;
 class Object;
 class Collider;
+
+namespace internal {
+// The one way in to the object model's bookkeeping for the engine's own files (defined in
+// platform/core/internal/EngineState.h, which only they include).
+struct ObjectModel;
+} // namespace internal
 
 // Handle to an object. Empty when default-made, when a lookup found nothing, or once the object is
 // destroyed. Dereferencing an empty handle throws MissingObject naming what was missing.
@@ -67,11 +74,21 @@ class Component : public std::enable_shared_from_this<Component> {
     // Shared handle to this component for callbacks that must keep it alive.
     template <class T> std::shared_ptr<T> self() { return std::static_pointer_cast<T>(shared_from_this()); }
 
+    // A new T, noting which of onFrame and onPhysicsStep T overrides: the engine never calls the
+    // others. Object::add and the Registry make components this way; a component made otherwise
+    // gets both hooks called.
+    template <class T, class... A> static std::shared_ptr<T> make(A&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_shared<T>(std::forward<A>(args)...);
+        Component& base = *c;
+        base.hasFrameHook_ = !std::is_same_v<decltype(&T::onFrame), void (Component::*)()>;
+        base.hasPhysicsHook_ = !std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>;
+        return c;
+    }
+
     virtual void onActivate() {}
-    // The base versions of these two do nothing and tell the engine so: once one has run, the
-    // engine calls that hook of this component no more. An override does not call them.
-    virtual void onFrame() { lacksFrameHook_ = true; }
-    virtual void onPhysicsStep() { lacksPhysicsHook_ = true; }
+    virtual void onFrame() {}
+    virtual void onPhysicsStep() {}
     virtual void onPointerDown() {}
     // Every frame after the press while the pointer that pressed the object stays down.
     virtual void onPointerDrag() {}
@@ -87,8 +104,7 @@ class Component : public std::enable_shared_from_this<Component> {
     Component& operator=(const Component&) = delete;
 
   private:
-    friend class Object;
-    friend class Engine;
+    friend struct internal::ObjectModel;
     // The weak pointer tells whether the owner still exists; the raw one reaches it without a lock.
     std::weak_ptr<Object> owner_;
     Object* ownerObject_ = nullptr;
@@ -96,8 +112,8 @@ class Component : public std::enable_shared_from_this<Component> {
     bool activated_ = false;
     bool activationQueued_ = false;
     bool removing_ = false;
-    bool lacksFrameHook_ = false;
-    bool lacksPhysicsHook_ = false;
+    bool hasFrameHook_ = true; // false: the type does not override the hook
+    bool hasPhysicsHook_ = true;
 };
 
 // Handle to a component of type T. Dereferencing an empty handle throws MissingComponent.
@@ -144,6 +160,9 @@ class Transform {
     void rotateLocal(Vec3 degrees);
 
     const Mat4& worldMatrix() const;
+    // Raised whenever the world matrix may have changed: a cache of something derived from it is
+    // good while this stays the same.
+    uint32_t worldVersion() const { return worldVersion_; }
 
     Object* parent() const { return parent_; }
     const std::vector<Object*>& children() const { return children_; }
@@ -157,9 +176,7 @@ class Transform {
     void clearChanged() { changed_ = false; }
 
   private:
-    friend class Object;
-    friend class Engine;
-    friend class Collider;
+    friend struct internal::ObjectModel;
     void markDirty();
     void markChildrenDirty();
     const Mat4& recomputeWorld() const;
@@ -223,7 +240,7 @@ class Object : public std::enable_shared_from_this<Object> {
         return {};
     }
     template <class T, class... A> T& add(A&&... args) {
-        auto c = std::make_shared<T>(std::forward<A>(args)...);
+        auto c = Component::make<T>(std::forward<A>(args)...);
         T& r = *c;
         addComponent(std::move(c));
         return r;
@@ -241,15 +258,16 @@ class Object : public std::enable_shared_from_this<Object> {
     Engine& engine() const { return engine_; }
     // True once destruction has been requested or done.
     bool destroyed() const { return destroyRequested_; }
+    // False once the object is destroyed (at the end of the frame of the request): handles to it
+    // read empty from then on.
+    bool alive() const { return !dead_; }
     bool keptAcrossLoads() const { return kept_; }
 
-    static std::string_view typeNameOf(const std::type_info& t);
+    // The name the engine's registry gives a C++ type; "?" for unregistered types.
+    std::string_view typeNameOf(const std::type_info& t) const;
 
   private:
-    friend class Engine;
-    friend class Transform;
-    friend class Component;
-    friend class ObjectRef;
+    friend struct internal::ObjectModel;
     // Laid out so that a liveness check and a transform write touch the first two cache lines.
     Engine& engine_;
     bool active_ = true;
@@ -272,17 +290,17 @@ class Object : public std::enable_shared_from_this<Object> {
 
 inline Object* ObjectRef::get() const {
     if (!raw_ || object_.expired()) return nullptr;
-    return raw_->dead_ ? nullptr : raw_;
+    return raw_->alive() ? raw_ : nullptr;
 }
 
 inline Object& Component::object() const {
     Object* o = ownerObject_;
-    if (!o || owner_.expired() || o->dead_) throw MissingObject("component is not attached to an object");
+    if (!o || owner_.expired() || !o->alive()) throw MissingObject("component is not attached to an object");
     return *o;
 }
 
 inline bool Component::isLive() const {
-    return !removing_ && ownerObject_ && !owner_.expired() && !ownerObject_->dead_;
+    return !removing_ && ownerObject_ && !owner_.expired() && ownerObject_->alive();
 }
 
 // Transform writes are what tweens and followers do to thousands of objects a frame.
@@ -306,7 +324,7 @@ inline Vec3 Transform::position() const {
 
 inline void Transform::setPosition(Vec3 world) {
     if (!parent_) return setLocalPosition(world);
-    const Transform& pt = parent_->transform_;
+    const Transform& pt = parent_->transform();
     const Mat4& pm = pt.worldMatrix();
     // Under a parent that only moves, the local position is a plain difference.
     if (pt.worldPlain_) return setLocalPosition({world.x - pm.m[12], world.y - pm.m[13], world.z - pm.m[14]});
@@ -314,7 +332,7 @@ inline void Transform::setPosition(Vec3 world) {
 }
 
 inline bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->transform_.parent_)
+    for (const Object* o = this; o; o = o->transform_.parent())
         if (!o->active_) return false;
     return !dead_;
 }

@@ -22,8 +22,7 @@
 
 namespace platform {
 
-void registerPlatformComponents() {
-    Registry& r = Registry::instance();
+void registerPlatformComponents(Registry& r) {
     r.add<Collider>("BoxCollider")
         .field("center", &Collider::center)
         .field("size", &Collider::size)
@@ -70,15 +69,15 @@ void registerPlatformComponents() {
         .field("order", &Canvas::order);
 
     // What the run's dump shows of these components besides type and enabled flag.
-    addDumpExtension("Sprite", [](const Component& c, nlohmann::json& entry) {
+    r.setDumpExtension("Sprite", [](const Component& c, nlohmann::json& entry) {
         auto& s = static_cast<const Sprite&>(c);
         entry["sprite"] = {{"frame", s.frame()}, {"order", s.order}};
     });
-    addDumpExtension("SoundSource", [](const Component& c, nlohmann::json& entry) {
+    r.setDumpExtension("SoundSource", [](const Component& c, nlohmann::json& entry) {
         auto& s = static_cast<const SoundSource&>(c);
         entry["sound"] = {{"playing", s.isPlaying()}, {"volume", s.volume()}};
     });
-    addDumpExtension("Button", [](const Component& c, nlohmann::json& entry) {
+    r.setDumpExtension("Button", [](const Component& c, nlohmann::json& entry) {
         entry["button"] = {{"enabled", c.enabled()}};
     });
 }

@@ -1,19 +1,17 @@
 // Component type registry, field value readers and scene-bound operation calls.
 #include "platform/core/Registry.h"
 
+#include "platform/core/Engine.h"
+
 #include <cmath>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <stdexcept>
 
 namespace platform {
-
-Registry& Registry::instance() {
-    static Registry r;
-    return r;
-}
 
 const ComponentType* Registry::find(const std::string& name) const {
     auto it = types_.find(name);
@@ -23,6 +21,24 @@ const ComponentType* Registry::find(const std::string& name) const {
 std::string_view Registry::nameOf(const std::type_info& t) const {
     auto it = byType_.find(t);
     return it == byType_.end() ? std::string_view("?") : std::string_view(it->second);
+}
+
+void Registry::setDumpExtension(const std::string& type, DumpExtension writer) {
+    auto it = types_.find(type);
+    if (it == types_.end()) throw std::invalid_argument("dump writer for unregistered type \"" + type + "\"");
+    it->second.dump = std::move(writer);
+}
+
+void Registry::setDumpSection(const std::string& name, DumpSection writer) {
+    if (writer)
+        sections_[name] = std::move(writer);
+    else
+        sections_.erase(name);
+}
+
+const DumpSection* Registry::dumpSection(const std::string& name) const {
+    auto it = sections_.find(name);
+    return it == sections_.end() ? nullptr : &it->second;
 }
 
 // ---------------------------------------------------------------- values
@@ -134,8 +150,9 @@ void readReference(const nlohmann::json& j, const ReferenceResolver& r, std::vec
 
 // ---------------------------------------------------------------- operations
 
-void checkOperation(const std::string& type, const std::string& operation, bool hasArgument) {
-    const ComponentType* t = Registry::instance().find(type);
+void checkOperation(const Registry& registry, const std::string& type, const std::string& operation,
+                    bool hasArgument) {
+    const ComponentType* t = registry.find(type);
     if (!t) throw ContentError("unknown component type \"" + type + "\"");
     auto it = t->operationTakesInt.find(operation);
     if (it == t->operationTakesInt.end())
@@ -172,7 +189,7 @@ OperationCall parseOperationCall(const std::string& text, const ReferenceResolve
     call.path = body.substr(0, typeDot);
     call.type = body.substr(typeDot + 1, lastDot - typeDot - 1);
     call.operation = body.substr(lastDot + 1);
-    checkOperation(call.type, call.operation, call.argument.has_value());
+    checkOperation(resolver.registry(), call.type, call.operation, call.argument.has_value());
     call.target = resolver.resolve(call.path);
     return call;
 }
@@ -181,7 +198,7 @@ void OperationCall::invoke() const {
     Object& o = target.checked();
     Component* c = o.componentByType(type);
     if (!c) throw MissingComponent("object \"" + o.name() + "\" has no " + type);
-    const ComponentType* t = Registry::instance().find(type);
+    const ComponentType* t = o.engine().registry().find(type);
     if (!t) throw MissingComponent("unknown component type " + type);
     t->operations.at(operation)(*c, argument);
 }

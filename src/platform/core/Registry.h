@@ -1,8 +1,10 @@
-// The component registry: every component type that scene files may name, with its editor-set
-// fields and its scene-bound operations (no argument or one integer). Registration is an explicit
-// list (registerPlatformComponents, the game's registerGameComponents), never static self-registration.
+// The component registry of one engine: every component type that scene files may name, with its
+// editor-set fields, its scene-bound operations (no argument or one integer) and what the dump writes
+// of it, and the dump's top-level sections. Registration is an explicit list
+// (registerPlatformComponents, the game's registerGameComponents), never static self-registration.
 #pragma once
 
+#include "platform/core/Dump.h"
 #include "platform/core/Object.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -18,12 +20,21 @@
 
 namespace platform {
 
+class Registry;
+
 // Resolves object references of a scene file while it is built ("Name" or "Path/To/Name").
 class ReferenceResolver {
   public:
+    // registry: the component types that operation calls in the file are checked against; it must
+    // outlive the resolver.
+    explicit ReferenceResolver(const Registry& registry) : registry_(registry) {}
     virtual ~ReferenceResolver() = default;
     // Throws ContentError when nothing matches.
     virtual ObjectRef resolve(const std::string& reference) const = 0;
+    const Registry& registry() const { return registry_; }
+
+  private:
+    const Registry& registry_;
 };
 
 // A call of a scene-bound operation: "Path.Type.operation" with an optional integer.
@@ -41,10 +52,11 @@ struct OperationCall {
 };
 
 // Parses "Path.Type.op" or "Path.Type.op(3)" (argument may also come separately); throws
-// ContentError with a reason. The path is resolved through the resolver.
+// ContentError with a reason. The path is resolved, and the operation checked, through the resolver.
 OperationCall parseOperationCall(const std::string& text, const ReferenceResolver& resolver);
-// Checks that Type is registered and has that operation; throws ContentError.
-void checkOperation(const std::string& type, const std::string& operation, bool hasArgument);
+// Checks that Type is registered in registry and has that operation; throws ContentError.
+void checkOperation(const Registry& registry, const std::string& type, const std::string& operation,
+                    bool hasArgument);
 
 using FieldReader = std::function<void(Component&, const nlohmann::json&, const ReferenceResolver&)>;
 using Operation = std::function<void(Component&, std::optional<int>)>;
@@ -58,6 +70,8 @@ struct ComponentType {
     std::map<std::string, FieldReader> fields;
     std::map<std::string, Operation> operations;
     std::map<std::string, bool> operationTakesInt;
+    // The type's part of its object's dump entry; empty: type and enabled flag only.
+    DumpExtension dump;
 };
 
 // Field value readers; each throws ContentError("expected ...") on a value of the wrong type.
@@ -75,8 +89,6 @@ void readReference(const nlohmann::json& j, const ReferenceResolver& r, std::vec
 
 class Registry {
   public:
-    static Registry& instance();
-
     template <class T> class Builder {
       public:
         explicit Builder(ComponentType& t) : t_(t) {}
@@ -122,14 +134,15 @@ class Registry {
         ComponentType& t = types_[name];
         t.name = name;
         t.type = typeid(T);
-        t.make = [] { return std::make_shared<T>(); };
+        t.make = [] { return Component::make<T>(); };
         if constexpr (std::is_copy_constructible_v<T>)
-            t.clone = [](const Component& c) { return std::make_shared<T>(static_cast<const T&>(c)); };
+            t.clone = [](const Component& c) { return Component::make<T>(static_cast<const T&>(c)); };
         else
             t.clone = nullptr;
         t.fields.clear();
         t.operations.clear();
         t.operationTakesInt.clear();
+        t.dump = nullptr;
         byType_[typeid(T)] = name;
         return Builder<T>(t);
     }
@@ -137,12 +150,22 @@ class Registry {
     // Registered name of a C++ type, "?" if none.
     std::string_view nameOf(const std::type_info& t) const;
 
+    // Sets the dump writer of a registered type (an empty writer removes it); throws
+    // std::invalid_argument for a type not registered.
+    void setDumpExtension(const std::string& type, DumpExtension writer);
+    // Sets the writer of a top-level dump section ("game", "ads"); an empty writer removes it.
+    void setDumpSection(const std::string& name, DumpSection writer);
+    // The section's writer, or nullptr while none is set.
+    const DumpSection* dumpSection(const std::string& name) const;
+
   private:
     std::map<std::string, ComponentType> types_;
     std::unordered_map<std::type_index, std::string> byType_;
+    std::map<std::string, DumpSection> sections_;
 };
 
-// The platform's own components (Collider as "BoxCollider", Sprite, Button, ...).
-void registerPlatformComponents();
+// The platform's own components (Collider as "BoxCollider", Sprite, Button, ...) with their dump
+// writers. Every engine's registry starts with them.
+void registerPlatformComponents(Registry& registry);
 
 } // namespace platform

@@ -214,7 +214,8 @@ ObjectRef findKept(const Engine& engine, const std::string& ref) {
 // While validating: the parsed tree stands for the objects, which do not exist yet.
 class ScratchResolver : public ReferenceResolver {
   public:
-    ScratchResolver(const Prepared& p, const Engine& e) : p_(p), e_(e) {}
+    ScratchResolver(const Prepared& p, const Engine& e, const Registry& r)
+        : ReferenceResolver(r), p_(p), e_(e) {}
     ObjectRef resolve(const std::string& ref) const override {
         if (findNode(p_, ref)) return {};
         if (ObjectRef kept = findKept(e_, ref)) return kept;
@@ -228,7 +229,7 @@ class ScratchResolver : public ReferenceResolver {
 
 class BuildResolver : public ReferenceResolver {
   public:
-    BuildResolver(const Prepared& p, const Engine& e) : p_(p), e_(e) {}
+    BuildResolver(const Prepared& p, const Engine& e, const Registry& r) : ReferenceResolver(r), p_(p), e_(e) {}
     ObjectRef resolve(const std::string& ref) const override {
         if (const Node* n = findNode(p_, ref))
             return n->made ? n->made : ObjectRef::missing("no object " + quote(ref));
@@ -257,7 +258,7 @@ void parseComponents(Prepared& p, const ReferenceResolver& resolver, Node& n) {
             std::string typeName = type->get<std::string>();
             std::string at = where + ": component " + typeName;
             ComponentEntry entry;
-            entry.type = Registry::instance().find(typeName);
+            entry.type = resolver.registry().find(typeName);
             if (!entry.type) fail(p, at, "unknown component type");
             std::shared_ptr<Component> scratch = entry.type->make();
             entry.fields = json::object();
@@ -284,8 +285,8 @@ void parseComponents(Prepared& p, const ReferenceResolver& resolver, Node& n) {
 
 // ---------------------------------------------------------------- SceneFiles
 
-SceneFiles::SceneFiles(const Engine& engine, std::string assetsDir)
-    : engine_(engine), assetsDir_(std::move(assetsDir)) {}
+SceneFiles::SceneFiles(const Engine& engine, const Registry& registry, std::string assetsDir)
+    : engine_(engine), registry_(registry), assetsDir_(std::move(assetsDir)) {}
 
 std::string SceneFiles::fileFor(int index) const {
     namespace fs = std::filesystem;
@@ -341,7 +342,7 @@ std::unique_ptr<PreparedScene> SceneFiles::prepareText(std::string_view text,
         }
     }
     index(*p, p->roots);
-    ScratchResolver scratch(*p, engine_);
+    ScratchResolver scratch(*p, engine_, registry_);
     for (Node& n : p->roots)
         parseComponents(*p, scratch, n);
     return p;
@@ -378,7 +379,7 @@ void SceneFiles::build(Engine& engine, int index, PreparedScene& scene) {
     for (Node& n : p.roots)
         makeTree(makeTree, n, nullptr, false);
 
-    BuildResolver resolver(p, engine);
+    BuildResolver resolver(p, engine, registry_);
     auto addComponents = [&](auto& self, Node& n) -> void {
         if (n.kept) return;
         for (ComponentEntry& entry : n.components) {

@@ -35,11 +35,13 @@
 
 namespace platform {
 
+class Registry;
+
 class SceneFiles : public SceneSource {
   public:
-    // Reads scene files from assetsDir/scenes. The engine is only read while preparing (for
-    // objects kept across loads).
-    SceneFiles(const Engine& engine, std::string assetsDir);
+    // Reads scene files from assetsDir/scenes, with the component types of registry. The engine is
+    // only read while preparing (for objects kept across loads); both must outlive the source.
+    SceneFiles(const Engine& engine, const Registry& registry, std::string assetsDir);
 
     // Finds the file whose name starts with "<index>-" and validates it; throws ContentError with
     // one line naming the file, the object and the field.
@@ -55,6 +57,7 @@ class SceneFiles : public SceneSource {
 
   private:
     const Engine& engine_;
+    const Registry& registry_;
     std::string assetsDir_;
     // Every object made, by (file index, path in the file): a subtree skipped because it is kept
     // resolves its references through here.

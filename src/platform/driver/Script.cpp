@@ -100,7 +100,8 @@ const std::map<std::string_view, std::string_view> kUsage = {
 // Reads one line; throws ContentError with the text after "line N: ".
 class LineParser {
   public:
-    LineParser(std::string_view command, std::string_view rest) : command_(command), rest_(rest) {}
+    LineParser(std::string_view command, std::string_view rest, const Registry& registry)
+        : command_(command), rest_(rest), registry_(registry) {}
 
     [[noreturn]] void usage() const {
         throw ContentError(std::string(command_) + ": expected \"" + std::string(kUsage.at(command_)) + "\"");
@@ -209,13 +210,14 @@ class LineParser {
         if (hasControl(l.type) || hasControl(l.operation))
             bad(quote(l.type + "." + l.operation) + " is not an operation");
         try {
-            checkOperation(l.type, l.operation, l.argument.has_value());
+            checkOperation(registry_, l.type, l.operation, l.argument.has_value());
         } catch (const ContentError& e) {
             bad(e.what());
         }
     }
 
     std::string_view command_, rest_;
+    const Registry& registry_;
 };
 
 // Exact name among active objects, else a path from the scene root.
@@ -228,13 +230,14 @@ ObjectRef lookup(const Engine& engine, const std::string& name) {
 
 } // namespace
 
-Script Script::parse(std::string_view text, const std::string& name) {
-    return fromText(std::string(text), name);
+Script Script::parse(std::string_view text, const std::string& name, const Registry& registry) {
+    return fromText(std::string(text), name, registry);
 }
 
-Script Script::fromText(std::string text, const std::string& name) {
+Script Script::fromText(std::string text, const std::string& name, const Registry& registry) {
     Script s;
     s.name_ = name;
+    s.registry_ = &registry;
     s.text_ = std::move(text);
     size_t at = 0;
     int number = 0;
@@ -257,7 +260,7 @@ bool Script::next(size_t& at, int& number, ScriptLine& out) const {
         std::string_view rest =
             space == std::string_view::npos ? std::string_view{} : trim(line.substr(space));
         try {
-            out = LineParser(command, rest).parse();
+            out = LineParser(command, rest, *registry_).parse();
             out.line = number;
             return true;
         } catch (const ContentError& e) {

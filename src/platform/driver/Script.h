@@ -60,10 +60,11 @@ struct ScriptLine {
 class Script {
   public:
     // Checks every line; throws ContentError "<name>: line N: <what is wrong>" at the first bad
-    // one. Operations of call lines must be registered already.
-    static Script parse(std::string_view text, const std::string& name);
+    // one. Operations of call lines are checked against registry (the engine's that will run it),
+    // which must outlive the script.
+    static Script parse(std::string_view text, const std::string& name, const Registry& registry);
     // The same, keeping the text without a copy.
-    static Script fromText(std::string text, const std::string& name);
+    static Script fromText(std::string text, const std::string& name, const Registry& registry);
 
     const std::string& name() const { return name_; }
     // The line after byte offset `at` of the text (blank and comment lines skipped), and the offset
@@ -74,6 +75,7 @@ class Script {
 
   private:
     std::string name_, text_;
+    const Registry* registry_ = nullptr;
 };
 
 // Writes a screenshot of the current frame to a PNG file; throws OutputError naming the file when

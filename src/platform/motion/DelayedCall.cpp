@@ -39,15 +39,15 @@ void registerDelayedCall(Registry& registry) {
                     d.call = parseOperationCall(text, r);
                     if (arg && d.call.argument) throw ContentError(kTwoArguments);
                     if (arg) {
-                        checkOperation(d.call.type, d.call.operation, true);
+                        checkOperation(r.registry(), d.call.type, d.call.operation, true);
                         d.call.argument = arg;
                     }
                 })
-        .custom("arg", [](DelayedCall& d, const nlohmann::json& j, const ReferenceResolver&) {
+        .custom("arg", [](DelayedCall& d, const nlohmann::json& j, const ReferenceResolver& r) {
             int value = 0;
             readValue(j, value);
             if (d.call.argument) throw ContentError(kTwoArguments);
-            if (!d.call.operation.empty()) checkOperation(d.call.type, d.call.operation, true);
+            if (!d.call.operation.empty()) checkOperation(r.registry(), d.call.type, d.call.operation, true);
             d.call.argument = value;
         });
 }

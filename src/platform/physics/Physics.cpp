@@ -12,7 +12,6 @@
 namespace platform {
 
 namespace {
-uint32_t g_nextColliderId = 1;
 uint64_t pairKey(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
     return (uint64_t(a) << 32) | b;
@@ -97,7 +96,7 @@ Collider::Box Collider::worldBox() const {
 }
 
 const Collider::Shape& Collider::shapeAt(const Transform& t) const {
-    if (shapeValid_ && shapeVersion_ == t.worldVersion_ && sameBits(shapeCenter_, center) &&
+    if (shapeValid_ && shapeVersion_ == t.worldVersion() && sameBits(shapeCenter_, center) &&
         sameBits(shapeSize_, size))
         return shape_;
     const Mat4& m = t.worldMatrix();
@@ -108,29 +107,28 @@ const Collider::Shape& Collider::shapeAt(const Transform& t) const {
     b.axis[2] = m.vector({0, 0, halfSize(size.z)});
     shape_ = Physics::shapeOf(b);
     shapeValid_ = true;
-    shapeVersion_ = t.worldVersion_;
+    shapeVersion_ = t.worldVersion();
     shapeCenter_ = center;
     shapeSize_ = size;
     return shape_;
 }
 
 void Collider::onActivate() {
-    if (!registered_) object().engine().physics().add(this);
+    if (!world_) object().engine().physics().add(this);
 }
 
 void Collider::onDetach() {
-    if (registered_)
-        if (Engine* e = &Engine::current()) e->physics().remove(this);
+    if (world_) world_->remove(this);
 }
 
 void Physics::add(Collider* c) {
-    c->registered_ = true;
-    c->id_ = g_nextColliderId++;
+    c->world_ = this;
+    c->id_ = nextId_++;
     colliders_.push_back(c);
 }
 
 void Physics::remove(Collider* c) {
-    c->registered_ = false;
+    c->world_ = nullptr;
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
 }
 
@@ -186,7 +184,7 @@ bool Physics::overlap(const Collider::Box& a, const Collider::Box& b) {
     return true;
 }
 
-void Physics::detectTriggers() {
+void Physics::detectTriggers(Engine& engine) {
     scratch_.clear();
     // Snapshot: callbacks may add or remove colliders.
     live_.clear();
@@ -223,7 +221,6 @@ void Physics::detectTriggers() {
                 test(a, live_[triggerAt_[k]]);
     }
     std::swap(touching_, scratch_);
-    Engine& engine = Engine::current();
     for (auto& e : entered) {
         std::shared_ptr<Collider> ra = e.a->self<Collider>(), rb = e.b->self<Collider>();
         for (int side = 0; side < 2; ++side) {

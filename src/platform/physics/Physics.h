@@ -12,6 +12,8 @@
 
 namespace platform {
 
+class Physics;
+
 class Collider : public Component {
   public:
     Vec3 center{};
@@ -47,7 +49,7 @@ class Collider : public Component {
     const Shape& shape() const { return shapeAt(object().transform()); }
     const Shape& shapeAt(const Transform& own) const;
 
-    bool registered_ = false;
+    Physics* world_ = nullptr; // the physics world it joined, until it leaves
     uint32_t id_ = 0;
     mutable Shape shape_;
     mutable bool shapeValid_ = false;
@@ -71,8 +73,9 @@ class Physics {
     // Nearest enabled collider on an active object along the ray within maxDistance, skipping the
     // ignore-raycast layer. Triggers are hit too.
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance) const;
-    // Trigger entries since the last step: onTriggerEnter on both objects, once per start of overlap.
-    void detectTriggers();
+    // Trigger entries since the last step: onTriggerEnter on both objects, once per start of overlap,
+    // each call under engine's failure rule.
+    void detectTriggers(Engine& engine);
 
     void add(Collider* c);
     void remove(Collider* c);
@@ -93,6 +96,7 @@ class Physics {
     std::vector<uint32_t> triggerAt_;       // scratch: indices of the triggers in live_
     std::unordered_set<uint64_t> touching_; // pairs of collider ids overlapping at the last step
     std::unordered_set<uint64_t> scratch_;
+    uint32_t nextId_ = 1; // ids of this world's colliders, for the pairs above
 };
 
 } // namespace platform

@@ -42,7 +42,7 @@ OperationCall readOperationCall(const nlohmann::json& j, const ReferenceResolver
     if (hasArgument && text.find('(') != std::string::npos) in.fail("argument given twice");
     OperationCall call = parseOperationCall(text, r);
     if (hasArgument) {
-        checkOperation(call.type, call.operation, true);
+        checkOperation(r.registry(), call.type, call.operation, true);
         call.argument = argument;
     }
     return call;

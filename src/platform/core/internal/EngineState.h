@@ -1,0 +1,134 @@
+// The engine's private machinery: the objects it owns, the name index, the walks of objects with
+// hooks to call, the activation, removal and destruction queues, the facilities and the registry;
+// and the one access point to the bookkeeping of objects, transforms and components. Only the
+// object model's own source files include this; nothing outside platform/core may.
+#pragma once
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+namespace internal {
+
+// What the engine and the object model read and write of each other's private state.
+struct ObjectModel {
+    static Engine::State& state(Engine& e) { return *e.state_; }
+    static const Engine::State& state(const Engine& e) { return *e.state_; }
+
+    // Objects
+    static bool& dead(Object& o) { return o.dead_; }
+    static bool& destroyRequested(Object& o) { return o.destroyRequested_; }
+    static bool& kept(Object& o) { return o.kept_; }
+    // The flags of being in the engine's walks, and of a component having the hook of that walk.
+    static constexpr bool Object::*inFrameWalk() { return &Object::inFrameWalk_; }
+    static constexpr bool Object::*inPhysicsWalk() { return &Object::inPhysicsWalk_; }
+    static constexpr bool Component::*hasFrameHook() { return &Component::hasFrameHook_; }
+    static constexpr bool Component::*hasPhysicsHook() { return &Component::hasPhysicsHook_; }
+    static uint64_t& serial(Object& o) { return o.serial_; }
+    static int& sceneFile(Object& o) { return o.sceneFile_; }
+    static std::string& scenePath(Object& o) { return o.scenePath_; }
+    static std::vector<std::shared_ptr<Component>>& components(Object& o) { return o.components_; }
+    static void setActiveFlag(Object& o, bool on) { o.active_ = on; }
+
+    // Transforms
+    static std::vector<Object*>& children(Transform& t) { return t.children_; }
+    static void detachFromParent(Transform& t) { t.parent_ = nullptr; }
+    // The local values of src, without raising the changed flag.
+    static void copyLocal(Transform& to, const Transform& src) {
+        to.localPosition_ = src.localPosition_;
+        to.localEuler_ = src.localEuler_;
+        to.localScale_ = src.localScale_;
+    }
+
+    // Components
+    static void attach(Component& c, Object& o) {
+        c.owner_ = o.weak_from_this();
+        c.ownerObject_ = &o;
+    }
+    static bool& activated(Component& c) { return c.activated_; }
+    static bool& activationQueued(Component& c) { return c.activationQueued_; }
+    static bool& removing(Component& c) { return c.removing_; }
+    static bool enabledFlag(const Component& c) { return c.enabled_; }
+    static std::shared_ptr<Object> owner(const Component& c) { return c.owner_.lock(); }
+    static bool ownedBy(const Component& c, const Object& o) {
+        return c.ownerObject_ == &o && !c.owner_.expired();
+    }
+};
+
+} // namespace internal
+
+struct Engine::State {
+    explicit State(Engine& e) : engine(e) {}
+
+    struct Delayed {
+        uint64_t dueFrame;
+        std::weak_ptr<Object> object;
+    };
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    struct NameEq {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+    };
+    // The objects one hook is called on: those with an activated component whose type overrides
+    // that hook, in creation order. Changes only in runActivations, compact and after its own walk,
+    // never during one.
+    struct HookWalk {
+        HookWalk(bool Object::*m, bool Component::*h) : member(m), has(h) {}
+        bool Object::*member; // the object's flag of being in this walk
+        bool Component::*has; // the component's flag of having the hook
+        std::vector<Object*> objects;
+        std::vector<Object*> spent; // scratch: objects left with nothing to call
+        bool unsorted = false;
+    };
+
+    Object& adopt(std::shared_ptr<Object> o, Object* parent);
+    std::shared_ptr<Object> cloneTree(const Object& src, Object* parent);
+    void runActivations();
+    void physicsSteps();
+    void dispatchPointer();
+    void endOfFrame();
+    void destroyNow(Object& o);
+    void unloadScene();
+    void compact();
+    template <class F> void walkHooks(HookWalk& walk, F&& f);
+    void join(HookWalk& walk, Object& o);
+
+    // Called by Object and Component.
+    void queueActivation(Component& c);
+    void queueRemoval(Component& c);
+    void onRenamed(Object& o, const std::string& oldName);
+
+    Engine& engine;
+    Registry registry;
+    std::vector<std::shared_ptr<Object>> objects;
+    HookWalk frameWalk{internal::ObjectModel::inFrameWalk(), internal::ObjectModel::hasFrameHook()};
+    HookWalk physicsWalk{internal::ObjectModel::inPhysicsWalk(), internal::ObjectModel::hasPhysicsHook()};
+    uint64_t nextSerial = 0;
+    std::unordered_map<std::string, std::vector<Object*>, NameHash, NameEq> byName;
+    std::vector<std::weak_ptr<Component>> activations;
+    std::vector<std::weak_ptr<Component>> removals;
+    std::vector<std::weak_ptr<Object>> destroyQueue;
+    std::vector<Delayed> delayed;
+    std::vector<std::weak_ptr<Object>> kept; // few: loads look kept objects up here, not among all
+    std::vector<std::unique_ptr<System>> systems;
+    std::unordered_map<std::type_index, System*> systemIndex;
+    std::unique_ptr<SceneSource> source;
+    OverlayHitTest overlayHit;
+    ObjectRef pressed;
+    double physicsClock = 0;
+    int pendingScene = -1;
+    std::string fatal;
+    bool objectsDying = false;
+};
+
+} // namespace platform
