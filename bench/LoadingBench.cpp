@@ -1,6 +1,6 @@
-// Scene loading at scale: a file of N root objects (each with a component, as scenes have) checked
-// and built into an engine that already holds an object kept across loads. Loading is linear in
-// the number of objects; 100,000 of them load in well under half a second.
+// Scene loading at scale: a file of N root objects (bare, or each with a collider) checked and built
+// into an engine that already holds an object kept across loads. Loading is linear in the number of
+// objects: 100,000 bare root objects load in under half a second.
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneFile.h"
@@ -14,19 +14,19 @@ using namespace platform;
 
 namespace {
 
-std::string manyRoots(int n) {
+std::string manyRoots(int n, bool components) {
     std::string text = R"({"camera": {"size": 5}, "objects": [)";
     for (int i = 0; i < n; ++i) {
         if (i) text += ",";
-        text += R"({"name": "Object )" + std::to_string(i) + R"(", "position": [1, 2],
-                   "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]})";
+        text += R"({"name": "Object )" + std::to_string(i) + R"(", "position": [1, 2])";
+        text += components ? R"(, "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]})" : "}";
     }
     return text + "]}";
 }
 
 void LoadManyRootObjects(benchmark::State& state) {
     int n = int(state.range(0));
-    std::string text = manyRoots(n);
+    std::string text = manyRoots(n, state.range(1) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<Engine>();
@@ -43,6 +43,13 @@ void LoadManyRootObjects(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(LoadManyRootObjects)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Arguments: objects, and whether each carries a collider.
+BENCHMARK(LoadManyRootObjects)
+    ->Args({20000, 0})
+    ->Args({100000, 0})
+    ->Args({200000, 0})
+    ->Args({20000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
