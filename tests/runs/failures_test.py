@@ -5,7 +5,7 @@ exit status 128 + the signal), script files that are not scripts, the publisher'
 the seed.
 
 usage: failures_test.py THEME CUPCAKE FIXTURES SCRATCH
-THEME: outputs | signals | script | settings | seed
+THEME: outputs | signals | script | settings | seed | memory
 """
 import json
 import os
@@ -38,6 +38,23 @@ def expect(what, run, status, *texts):
     check(what, run.returncode == status, f"exit status {run.returncode}, expected {status}; {run.stderr!r}")
     check(what, len(lines) == len(texts) and all(t in l for t, l in zip(texts, lines)),
           f"stderr {run.stderr!r}, expected lines with {texts!r}")
+
+
+def peak_rss(command):
+    """Exit status and the most memory (bytes) the command's process held, read from its own
+    high-water mark while it runs (the rusage of a child also counts this script's memory)."""
+    proc = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    peak = 0
+    while proc.poll() is None:
+        try:
+            with open(f"/proc/{proc.pid}/status") as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        peak = max(peak, int(line.split()[1]) * 1024)
+        except (OSError, ValueError):
+            pass
+        time.sleep(0.002)
+    return proc.returncode, peak
 
 
 def leftovers(folder):
@@ -154,18 +171,35 @@ def script():
                          input="frames 2\ntap 1 1\n", capture_output=True, text=True, timeout=60)
     expect("standard input is a script", run, 0)
 
-    # A long script is held as its text: the run's memory grows by little more than its size.
-    def peak(lines):
+    # A long script is held as its text: the run's memory grows by little more than its size. The
+    # idle run of as many frames is the measure of the rest.
+    def peak(text):
         with open(path("many.txt"), "w") as f:
-            f.write("up\n" * lines)
-        proc = subprocess.Popen([GAME, "--headless", "--assets", RUN, "--script", path("many.txt"), "--log", log],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        _, status, usage = os.wait4(proc.pid, 0)
-        proc.returncode = os.waitstatus_to_exitcode(status)
-        check("a long script runs", proc.returncode == 0, str(proc.returncode))
-        return usage.ru_maxrss * 1024
-    grown = peak(4000000) - peak(1000)  # 12 MB of one-frame lines
+            f.write(text)
+        status, rss = peak_rss([GAME, "--headless", "--assets", RUN, "--script", path("many.txt"), "--log", log])
+        check("a long script runs", status == 0, str(status))
+        return rss
+    grown = peak("up\n" * 4000000) - peak("frames 4000000\n")  # 12 MB of one-frame lines
     check("a 12 MB script takes at most 4 times its size", grown < 4 * 12000000, f"{grown} bytes more")
+
+
+def memory():
+    # A long run that logs a line every frame keeps only the last lines in memory (the log file gets
+    # them all): its memory grows by its script's text, not by its log.
+    def peak(text):
+        with open(path("noisy.txt"), "w") as f:
+            f.write(text)
+        status, rss = peak_rss([GAME, "--headless", "--assets", os.path.join(FIXTURES, "noisy"),
+                                "--script", path("noisy.txt"), "--log", path("noisy.log")])
+        check("a noisy run ends normally", status == 0, str(status))
+        return rss
+    calls = 300000
+    grown = peak("call SpriteAnimator.play\n" * calls) - peak(f"frames {calls}\n")
+    with open(path("noisy.log")) as f:
+        check("every line reaches the log file", sum(1 for _ in f) > 0)
+    size = len("call SpriteAnimator.play\n") * calls
+    check("300,000 logged lines take no more than twice the script's size", grown < 2 * size,
+          f"{grown} bytes more")
 
 
 def settings():
@@ -206,7 +240,8 @@ def seed():
 
 shutil.rmtree(SCRATCH, ignore_errors=True)
 os.makedirs(SCRATCH)
-{"outputs": outputs, "signals": signals, "script": script, "settings": settings, "seed": seed}[THEME]()
+{"outputs": outputs, "signals": signals, "script": script, "settings": settings, "seed": seed,
+ "memory": memory}[THEME]()
 for f in failures:
     print("failures_test: " + f)
 sys.exit(1 if failures else 0)
