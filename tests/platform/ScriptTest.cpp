@@ -115,15 +115,15 @@ TEST_F(ScriptTest, GoodLinesParseWithCommentsAndNamesWithSpaces) {
     Script s = Script::parse("# a comment\n\ntap @Panel (2) # pressed\nclick Canvas/Play Button\n"
                              "drag @#Cream 0.5\ncall Panel (2).ScriptProbe.add 3\ncall ScriptProbe.hit\n",
                              "s.txt", engine.registry());
-    ASSERT_EQ(s.lines().size(), 5u);
-    EXPECT_EQ(s.lines()[0].line, 3);
-    EXPECT_EQ(s.lines()[0].point.name, "Panel (2)");
-    EXPECT_EQ(s.lines()[1].text, "Canvas/Play Button");
-    EXPECT_EQ(s.lines()[2].point.by, ScriptLine::Point::By::Tag);
-    EXPECT_EQ(s.lines()[2].point.name, "Cream");
-    EXPECT_EQ(s.lines()[3].text, "Panel (2)");
-    EXPECT_EQ(s.lines()[3].argument, 3);
-    EXPECT_EQ(s.lines()[4].text, "");
+    ASSERT_EQ(s.readLines().size(), 5u);
+    EXPECT_EQ(s.readLines()[0].line, 3);
+    EXPECT_EQ(s.readLines()[0].point.name, "Panel (2)");
+    EXPECT_EQ(s.readLines()[1].text, "Canvas/Play Button");
+    EXPECT_EQ(s.readLines()[2].point.by, ScriptLine::Point::By::Tag);
+    EXPECT_EQ(s.readLines()[2].point.name, "Cream");
+    EXPECT_EQ(s.readLines()[3].text, "Panel (2)");
+    EXPECT_EQ(s.readLines()[3].argument, 3);
+    EXPECT_EQ(s.readLines()[4].text, "");
 }
 
 TEST_F(ScriptTest, EachLineKindUsesItsFrames) {
@@ -289,8 +289,8 @@ TEST_F(ScriptTest, TheScriptKeepsOnlyItsTextAndPlaysEveryLine) {
     for (int i = 0; i < 2000; ++i)
         text += i % 2 ? "move 1 2\n" : "# a comment\nframes 1\n";
     Script s = Script::fromText(text, "s.txt", engine.registry());
-    EXPECT_EQ(s.lines().size(), 2000u);
-    EXPECT_EQ(s.lines().back().line, 3000);
+    EXPECT_EQ(s.readLines().size(), 2000u);
+    EXPECT_EQ(s.readLines().back().line, 3000);
     EXPECT_EQ(play(text).size(), 2000u);
 }
 

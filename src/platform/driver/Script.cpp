@@ -270,7 +270,7 @@ bool Script::next(size_t& at, int& number, ScriptLine& out) const {
     return false;
 }
 
-std::vector<ScriptLine> Script::lines() const {
+std::vector<ScriptLine> Script::readLines() const {
     std::vector<ScriptLine> all;
     size_t at = 0;
     int number = 0;

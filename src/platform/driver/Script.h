@@ -70,8 +70,8 @@ class Script {
     // The line after byte offset `at` of the text (blank and comment lines skipped), and the offset
     // after it; false at the end. `number` counts the text's lines read so far.
     bool next(size_t& at, int& number, ScriptLine& out) const;
-    // Every line, parsed again (for tests).
-    std::vector<ScriptLine> lines() const;
+    // Every line, parsed again into a new list (for tests and tools).
+    std::vector<ScriptLine> readLines() const;
 
   private:
     std::string name_, text_;
