@@ -141,6 +141,13 @@ platform::Script readScript(const std::string& file, const platform::Registry& r
     return platform::Script::fromText(std::move(text), standardInput ? "standard input" : file, registry);
 }
 
+// A build without drawing cannot take a screenshot: that is a failed output, not a silent skip.
+void takeShot(const platform::ScreenshotHook& screenshot, platform::Engine& engine, const std::string& file) {
+    if (!screenshot)
+        throw platform::OutputError(file + ": cannot write the screenshot: this build draws nothing");
+    screenshot(engine, file);
+}
+
 // The one place that picks the backend: the window unless --headless is given (or no window backend
 // is built in). screenshot is set by the backend that draws; headless runs draw offscreen when the
 // window backend is built in, and take no screenshots otherwise.
@@ -158,7 +165,7 @@ void runFrames(platform::Engine& engine, const Options& o, platform::InputSource
     screenshot = backend::offscreenScreenshots();
 #endif
     backend::runHeadless(engine, {input, o.frames});
-    if (!o.shot.empty() && screenshot) screenshot(engine, o.shot);
+    if (!o.shot.empty()) takeShot(screenshot, engine, o.shot);
 }
 
 void onStopSignal(int signal) {
@@ -174,7 +181,7 @@ int run(const Options& o) {
     if (!o.script.empty())
         script.emplace(readScript(o.script, engine.registry()),
                        [&screenshot](platform::Engine& engine, const std::string& file) {
-                           if (screenshot) screenshot(engine, file);
+                           takeShot(screenshot, engine, file);
                        });
     std::optional<game::Autoplay> autoplay;
     if (o.autoplay) autoplay.emplace();
