@@ -23,7 +23,8 @@ inline void registerComponents(platform::Engine& engine) {
 class TextScene : public platform::SceneSource {
   public:
     TextScene(const platform::Engine& engine, std::string text, std::string source)
-        : files_(engine, engine.registry(), CUPCAKE_ASSETS_DIR), text_(std::move(text)), source_(std::move(source)) {}
+        : files_(engine, engine.registry(), CUPCAKE_ASSETS_DIR), text_(std::move(text)),
+          source_(std::move(source)) {}
     std::unique_ptr<platform::PreparedScene> prepare(int) override {
         return files_.prepareText(text_, source_);
     }

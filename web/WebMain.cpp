@@ -12,6 +12,7 @@
 #include "backend/audio/SoundDevice.h"
 #include "backend/web/WebCanvas.h"
 #include "backend/web/WebRunner.h"
+#include "backend/web/WebStorage.h"
 #include "platform/services/Ads.h"
 #include "platform/core/Errors.h"
 #include "platform/media/Sound.h"
@@ -21,6 +22,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -128,8 +130,11 @@ void start(const Options& o) {
     app::registerGame(engine.registry());
     engine.log().setSink(stdout, false);
     engine.system<platform::Audio>().setDevice(backend::openAudio(engine.log()));
+    engine.app().usePlayerSettingsStore(std::make_unique<backend::LocalStorageSettings>(),
+                                        [&engine](const std::string& line) { engine.log().write(line); });
     app::startGame(engine, {.assets = kAssets,
                             .artIndex = std::string(kAssets) + "/art/frames.json",
+                            .sounds = std::string(kAssets) + "/sounds",
                             .ads = o.ads,
                             .scene = o.scene});
 

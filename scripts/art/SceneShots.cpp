@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
         if (auto* ads = engine.trySystem<platform::AdvertServices>())
             ads->useSimulated(platform::AdsMode::Off);
         engine.system<platform::SpriteCollection>().loadIndex(CUPCAKE_ART_INDEX);
-        engine.setSceneSource(std::make_unique<platform::SceneFiles>(engine, engine.registry(), CUPCAKE_ASSETS_DIR));
+        engine.setSceneSource(
+            std::make_unique<platform::SceneFiles>(engine, engine.registry(), CUPCAKE_ASSETS_DIR));
         engine.loadSceneNow(scene);
 
         platform::ScreenshotHook screenshot = backend::offscreenScreenshots();

@@ -1330,8 +1330,60 @@ DEFS = {
 }
 
 
+# Scenery that must reach the screen's edges on every shape, from 4:3 to 21:9: drawn at its 16:9 size,
+# then its edges reflected outwards by this many frame units (x and y a side, or left, right, top
+# and bottom), so wider screens see more wall and floor and taller ones more wall above and counter
+# below. The scene files size and place these sprites to match (every frame unit keeps its world
+# size). The fridge and the pantry grow on their outer sides only.
+EXTEND = {
+    "Title-Background": (125, 155), "Kitchen-Bg": (120, 180), "Kitchen-Fridge": (0, 100, 170, 170),
+    "Kitchen-Pantry": (100, 0, 170, 170), "Moulds-Background": (125, 155), "Oven-Bg": (120, 180),
+    "Choice-Background": (125, 155), "Frosting-Background": (125, 155), "Bg-Decoration": (105, 122),
+}
+# Scenery whose foot holds things that would look wrong reflected (balloons on sticks): its bottom
+# edge is drawn out downwards instead, a plain continuation of the ground.
+DRAWN_OUT_FOOT = {"Title-Background"}
+
+
+def margins(name):
+    m = EXTEND[name]
+    return (m[0], m[0], m[1], m[1]) if len(m) == 2 else m
+
+
+def mirrored(body, w, h, left, right, top, bottom, drawn_out_foot=False):
+    """The drawing of w x h, clipped to its frame, with reflections of it on all eight sides, placed
+    left, top in from the corner of the bigger frame; each reflection meets the drawing edge to edge.
+    drawn_out_foot: below the drawing, its last rows stretched down instead of reflected."""
+    tile = ('<clipPath id="frame-clip"><rect width="%s" height="%s"/></clipPath>'
+            '<g id="frame-tile" clip-path="url(#frame-clip)">%s</g>' % (f(w), f(h), body))
+    columns = [c for c, m in ((-1, left), (0, 1), (1, right)) if m]
+    rows = [r for r, m in ((-1, top), (0, 1), (1, bottom and not drawn_out_foot)) if m]
+    uses = []
+    for cy in rows:
+        for cx in columns:
+            tx, sx = {-1: (0, -1), 0: (0, 1), 1: (2 * w, -1)}[cx]
+            ty, sy = {-1: (0, -1), 0: (0, 1), 1: (2 * h, -1)}[cy]
+            uses.append('<use href="#frame-tile" xlink:href="#frame-tile" transform="translate(%s %s) scale(%d %d)"/>'
+                        % (f(left + tx), f(top + ty), sx, sy))
+    if drawn_out_foot:
+        # a few rows from just above the edge drawn out over the edge (it carries outlines) to the foot
+        row, strip = h - 40, 4
+        tile += ('<clipPath id="foot-clip"><rect y="%s" width="%s" height="%s"/></clipPath>'
+                 '<g id="foot-tile" clip-path="url(#foot-clip)"><use href="#frame-tile" xlink:href="#frame-tile"/></g>'
+                 % (f(row), f(w), f(strip)))
+        for cx in columns:
+            tx, sx = {-1: (0, -1), 0: (0, 1), 1: (2 * w, -1)}[cx]
+            uses.append('<use href="#foot-tile" xlink:href="#foot-tile" transform="translate(%s %s) scale(%d %s) '
+                        'translate(0 %s)"/>' % (f(left + tx), f(top + h - 8), sx, f((8 + bottom) / strip), f(-row)))
+    return tile, "".join(uses)
+
+
 def render(name):
     w, h, ppu, fn = FRAMES[name]
+    if name in EXTEND:
+        left, right, top, bottom = margins(name)
+        tile, body = mirrored(fn(), w, h, left, right, top, bottom, name in DRAWN_OUT_FOOT)
+        return svg(w + left + right, h + top + bottom, body, ppu, DEFS.get(name, "") + tile)
     return svg(w, h, fn(), ppu, DEFS.get(name, ""))
 
 

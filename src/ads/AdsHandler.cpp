@@ -1,5 +1,6 @@
-// The facade's setup on activation, its forwarding to the two advert services, the handlers of
-// their events, and the spaced-out retry of failed interstitial loads.
+// The facade's setup on activation, its forwarding to the two advert services, the pacing of
+// full-screen adverts, the handlers of their events, and the spaced-out retry of failed
+// interstitial loads.
 #include "ads/AdsHandler.h"
 
 #include "platform/services/Ads.h"
@@ -12,14 +13,55 @@ namespace game {
 std::shared_ptr<AdsHandler> AdsHandler::instance;
 std::weak_ptr<AdsHandler> AdsHandler::placed;
 
+AdvertPacing AdsHandler::pacing;
+const platform::Engine* AdsHandler::pacedEngine = nullptr;
+
 namespace {
+// Every request is for a child: both services are told so before each one (setting a flag again
+// is harmless), so even a plain facade's first request carries the flags.
 platform::BannerAdverts& banner() {
-    return platform::ads().banner();
+    platform::BannerAdverts& service = platform::ads().banner();
+    service.setChildDirected(true);
+    service.setNonPersonalised(true);
+    return service;
 }
 platform::VideoAdverts& video() {
-    return platform::ads().video();
+    platform::VideoAdverts& service = platform::ads().video();
+    service.setVideoAudience(true, true);
+    return service;
 }
 } // namespace
+
+AdvertPacing& AdsHandler::pacingFor(const platform::Engine& engine) {
+    // A run without the title (started further on) counts from its start.
+    if (pacedEngine != &engine) {
+        pacedEngine = &engine;
+        pacing.start(0);
+    }
+    return pacing;
+}
+
+void AdsHandler::discardForTests() {
+    pacedEngine = nullptr;
+}
+
+bool AdsHandler::paced(const char* kind) {
+    platform::Engine& engine = platform::Engine::current();
+    const platform::AppSettings& s = engine.app().settings;
+    AdvertPacing& p = pacingFor(engine);
+    if (p.allows({.firstAfter = s.advertFirstAfterSeconds, .minimumGap = s.advertMinimumGapSeconds},
+                 engine.time())) {
+        p.shown(engine.time());
+        return false;
+    }
+    platform::debugLog(std::string("advert paced: ") + kind + " not shown");
+    return true;
+}
+
+void AdsHandler::advertClosed() {
+    platform::Engine& engine = platform::Engine::current();
+    pacingFor(engine).closed(engine.time());
+}
 
 AdsHandler& AdsHandler::Instance() {
     // Without this the configured facade of the scene would never be found: the banner position
@@ -32,7 +74,9 @@ AdsHandler& AdsHandler::Instance() {
 void AdsHandler::onActivate() {
     engine().keepAcrossLoads(object());
     placed = self<AdsHandler>();
-    platform::BannerAdverts& service = banner();
+    // The facade is on the title and kept from then on: this is the title's first activation.
+    pacingFor(engine()).start(engine().time());
+    platform::BannerAdverts& service = platform::ads().banner();
     auto self = this->self<AdsHandler>();
     service.addBannerHandler(
         [self](const std::string& e, const std::string& m) { self->onBannerEvent(e, m); });
@@ -41,6 +85,7 @@ void AdsHandler::onActivate() {
     service.addRewardedVideoHandler(
         [self](const std::string& e, const std::string& m) { self->onRewardedVideoEvent(e, m); });
     service.setChildDirected(true);
+    service.setNonPersonalised(true);
     service.setTesting(TestMode);
     service.initialiseUnits(BannerID, IntestitialID);
     ShowBanner();
@@ -68,10 +113,10 @@ void AdsHandler::loadInterstitial() {
 }
 
 void AdsHandler::ShowIntestitial() {
-    if (banner().isInterstitialReady())
-        banner().showInterstitial();
-    else
+    if (!banner().isInterstitialReady())
         banner().loadInterstitial();
+    else if (!paced("interstitial"))
+        banner().showInterstitial();
 }
 
 void AdsHandler::LoadVideoAd() {
@@ -79,12 +124,19 @@ void AdsHandler::LoadVideoAd() {
 }
 
 void AdsHandler::ShowVideoAd() {
-    if (video().isReady()) video().show(platform::VideoAdverts::kDefaultPlacement, {});
+    if (!video().isReady() || paced("video")) return;
+    // The result is awaited only for the pacing's gap, which counts from the close.
+    video().show(platform::VideoAdverts::kDefaultPlacement, [](platform::VideoResult) { advertClosed(); });
 }
 
 void AdsHandler::PlayRewardedVideoAd(Callback<bool> onVideoPlayed) {
     if (!video().isReady(platform::VideoAdverts::kRewardedPlacement)) return;
+    if (paced(platform::VideoAdverts::kRewardedPlacement)) {
+        if (onVideoPlayed) onVideoPlayed(false);
+        return;
+    }
     video().show(platform::VideoAdverts::kRewardedPlacement, [onVideoPlayed](platform::VideoResult r) {
+        advertClosed();
         if (onVideoPlayed) onVideoPlayed(r == platform::VideoResult::Finished);
     });
 }
@@ -99,6 +151,7 @@ void AdsHandler::onInterstitialEvent(const std::string& eventName, const std::st
         retryDelay_ = kFirstRetrySeconds;
         retryAt_.reset();
     } else if (eventName == "onAdClosed") {
+        advertClosed();
         banner().loadInterstitial();
     } else if (eventName == "onAdFailedToLoad" && !retryAt_) {
         // A service that fails at once (offline) would otherwise be asked again every frame.

@@ -5,6 +5,7 @@
 #include "game/GameComponents.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneFile.h"
+#include "platform/media/Sound.h"
 #include "platform/media/Sprite.h"
 
 #include <nlohmann/json.hpp>
@@ -30,6 +31,7 @@ void startGame(platform::Engine& engine, const Startup& startup) {
     std::string settings = startup.assets + "/settings.json";
     if (std::filesystem::exists(settings)) engine.app().loadSettings(settings);
     if (!startup.artIndex.empty()) engine.system<platform::SpriteCollection>().loadIndex(startup.artIndex);
+    if (!startup.sounds.empty()) engine.system<platform::Audio>().loadClips(startup.sounds);
     if (auto* ads = engine.trySystem<platform::AdvertServices>()) ads->useSimulated(startup.ads);
     engine.setSceneSource(std::make_unique<platform::SceneFiles>(engine, engine.registry(), startup.assets));
     engine.loadSceneNow(startup.scene);

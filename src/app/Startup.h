@@ -3,8 +3,8 @@
 // first scene. The window, the sound device, the input and the log's destination are the caller's.
 #pragma once
 
-#include "platform/services/Ads.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Ads.h"
 
 #include <string>
 
@@ -18,13 +18,15 @@ void registerGame(platform::Registry& registry);
 struct Startup {
     std::string assets;   // the folder holding settings.json and scenes/
     std::string artIndex; // the art build's frame index; empty: sprites draw as placeholder boxes
+    std::string sounds;   // the sound build's folder of <clip>.wav; empty: no clips
     platform::AdsMode ads = platform::AdsMode::Ready;
     int scene = 0; // build index of the first scene
 };
 
-// Reads the settings when the assets hold a settings.json, then the art index, starts the simulated
-// adverts in their mode and loads the first scene from the assets' scene files. Throws ContentError
-// naming the file for bad settings, a bad art index or a bad scene.
+// Reads the settings when the assets hold a settings.json, then the art index and the sound files'
+// lengths (their headers only: a device installed before or after loads the samples), starts the
+// simulated adverts in their mode and loads the first scene from the assets' scene files. Throws
+// ContentError naming the file for bad settings, a bad art index, a bad sound file or a bad scene.
 void startGame(platform::Engine& engine, const Startup& startup);
 
 } // namespace app

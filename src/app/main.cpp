@@ -29,7 +29,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: cupcake [--headless] [--scene N] [--script FILE|-] [--frames N] [--autoplay]\n"
     "               [--log FILE] [--dump FILE] [--shot FILE.png] [--ads ready|slow|fail|off] [--seed N]\n"
-    "               [--fullscreen] [--assets DIR]\n";
+    "               [--fullscreen] [--size WxH] [--assets DIR] [--player-settings FILE]\n";
 
 // The art build's frame index (cmake/art.cmake); without one sprites draw as placeholder boxes.
 #ifdef CUPCAKE_ART_INDEX
@@ -41,14 +41,23 @@ constexpr const char* kArtIndex = "";
 // Log lines kept in memory besides the file; the file gets every line.
 constexpr size_t kLogLinesKept = 1000;
 
+// The sound build's folder of clips (cmake/sounds.cmake); without one every sound is an error.
+#ifdef CUPCAKE_SOUNDS_DIR
+constexpr const char* kSoundsDir = CUPCAKE_SOUNDS_DIR;
+#else
+constexpr const char* kSoundsDir = "";
+#endif
+
 struct Options {
     bool headless = false;
     bool autoplay = false;
     bool fullscreen = false;
     int scene = 0;
+    int width = 1280, height = 720; // the window's first size; the headless screen
     std::optional<uint64_t> frames;
     uint32_t seed = 1; // every random choice of the run
     std::string script, log, dump, shot, assets = CUPCAKE_ASSETS_DIR;
+    std::string playerSettings; // empty: the user's config folder, or none when headless
     platform::AdsMode ads = platform::AdsMode::Ready;
 };
 
@@ -60,6 +69,17 @@ struct Stop {
 template <class I> bool whole(const std::string& s, I& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// "WxH" in whole pixels, each side 1 to 16384.
+bool readSize(const std::string& s, int& w, int& h) {
+    size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    int a = 0, b = 0;
+    if (!whole(s.substr(0, x), a) || !whole(s.substr(x + 1), b)) return false;
+    if (a < 1 || b < 1 || a > 16384 || b > 16384) return false;
+    w = a, h = b;
+    return true;
 }
 
 Options parseArguments(int argc, char** argv) {
@@ -87,6 +107,9 @@ Options parseArguments(int argc, char** argv) {
             uint64_t n = 0;
             if (!whole(v, n)) throw bad(v, "a whole number of frames");
             o.frames = n;
+        } else if (arg == "--size") {
+            std::string v = value();
+            if (!readSize(v, o.width, o.height)) throw bad(v, "WxH in pixels, 1 to 16384 each (1280x720)");
         } else if (arg == "--seed") {
             std::string v = value();
             uint32_t n = 0;
@@ -100,6 +123,9 @@ Options parseArguments(int argc, char** argv) {
         } else if (arg == "--shot") {
             o.shot = value();
             if (o.shot.size() <= 4 || !o.shot.ends_with(".png")) throw bad(o.shot, "FILE.png");
+        } else if (arg == "--player-settings") {
+            o.playerSettings = value();
+            if (o.playerSettings.empty()) throw bad(o.playerSettings, "a file name");
         } else if (arg == "--script" || arg == "--log" || arg == "--dump" || arg == "--assets") {
             std::string v = value();
             if (v.empty()) throw bad(v, "a file name");
@@ -156,7 +182,8 @@ void runFrames(platform::Engine& engine, const Options& o, platform::InputSource
 #ifdef CUPCAKE_WINDOW
     if (!o.headless) {
         try {
-            backend::runWindow(engine, {input, o.frames, o.fullscreen, o.shot}, screenshot);
+            backend::runWindow(engine, {input, o.frames, o.fullscreen, o.shot, o.width, o.height},
+                               screenshot);
         } catch (const backend::WindowError& e) {
             throw Stop{std::string(e.what()) + " (--headless runs without a window)"};
         }
@@ -170,6 +197,21 @@ void runFrames(platform::Engine& engine, const Options& o, platform::InputSource
 
 void onStopSignal(int signal) {
     platform::requestStop(signal);
+}
+
+// The player's settings file: the one named, else the user's own unless the run is headless, so
+// that headless runs stay reproducible.
+void usePlayerSettings(platform::Engine& engine, const Options& o) {
+    bool headless = o.headless;
+#ifndef CUPCAKE_WINDOW
+    headless = true;
+#endif
+    std::string path = !o.playerSettings.empty() ? o.playerSettings
+                       : headless                ? std::string()
+                                                 : platform::defaultPlayerSettingsPath();
+    if (path.empty()) return;
+    engine.app().usePlayerSettingsStore(std::make_unique<platform::PlayerSettingsFile>(path),
+                                        [&engine](const std::string& line) { engine.log().write(line); });
 }
 
 int run(const Options& o) {
@@ -188,6 +230,7 @@ int run(const Options& o) {
 
     // The program never reads the lines kept in memory (tests do): a long run keeps only the last few.
     engine.log().setMemoryLimit(kLogLinesKept);
+    engine.camera().setScreen(o.width, o.height);
     if (o.log.empty()) {
         engine.log().setSink(stdout, false, "standard output");
     } else {
@@ -197,7 +240,10 @@ int run(const Options& o) {
         engine.log().setSink(f, true, o.log);
     }
     engine.setSeed(o.seed);
-    app::startGame(engine, {.assets = o.assets, .artIndex = kArtIndex, .ads = o.ads, .scene = o.scene});
+    usePlayerSettings(engine, o);
+    app::startGame(
+        engine,
+        {.assets = o.assets, .artIndex = kArtIndex, .sounds = kSoundsDir, .ads = o.ads, .scene = o.scene});
 
     // From here on a signal ends the run at the end of its frame, with the dump written.
     std::signal(SIGTERM, onStopSignal);
@@ -205,6 +251,7 @@ int run(const Options& o) {
 
     // The run's own error first, then the first output that failed.
     std::string failure, outputFailure;
+    int status = 0;
     auto output = [&](auto&& write) {
         try {
             write();
@@ -218,8 +265,13 @@ int run(const Options& o) {
             if (script) input = &*script;
             if (autoplay) input = &*autoplay;
             runFrames(engine, o, input, screenshot);
+        } catch (const platform::TargetUnreachable& e) {
+            // The layout failed the player: said in one line, the run's dump still written.
+            failure = e.what();
+            status = 1;
         } catch (const platform::ContentError& e) {
             failure = e.what();
+            status = 2;
         }
     });
     if (!o.dump.empty()) output([&] { platform::writeDump(engine, o.dump); });
@@ -228,7 +280,7 @@ int run(const Options& o) {
     if (!failure.empty()) std::cerr << "cupcake: " << failure << "\n";
     if (!outputFailure.empty()) std::cerr << "cupcake: " << outputFailure << "\n";
     if (!outputFailure.empty()) return 3;
-    if (!failure.empty()) return 2;
+    if (status != 0) return status;
     if (int signal = platform::stopSignal()) return 128 + signal;
     return 0;
 }

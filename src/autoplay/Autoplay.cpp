@@ -8,6 +8,7 @@
 #include "platform/services/SimulatedAds.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/HitArea.h"
 
 #include <cmath>
 
@@ -22,8 +23,6 @@ namespace {
 constexpr int kStillFrames = 5;
 constexpr float kStillPixels = 2;
 constexpr float kStillScale = 0.01f;
-// Pixels kept clear of the screen's edges.
-constexpr float kEdge = 4;
 } // namespace
 
 Autoplay::Autoplay(Settings settings) : settings_(settings) {}
@@ -103,21 +102,46 @@ Vec3 Autoplay::worldPointOf(const platform::Object& o) const {
 }
 
 bool Autoplay::reachable(const platform::Object& o) const {
-    Vec3 s = screenOf(worldPointOf(o));
+    // Asked every frame of a wait: the middle first, the whole area only when that is covered.
+    auto area = platform::pressArea(o);
+    if (!area) return false;
+    return engine_->hitTest(area->centerX(), area->centerY()) == &o || platform::visiblePress(o).has_value();
+}
+
+Vec3 Autoplay::pressPointOf(const platform::Object& o) const {
+    auto v = platform::visiblePress(o);
+    if (!v) {
+        std::string why = unreachable(o.name());
+        throw TargetUnreachable("autoplay: scene " + std::to_string(scene_) + ": " +
+                                (why.empty() ? "\"" + o.name() + "\" cannot be pressed" : why));
+    }
+    return engine_->camera().screenToWorld({v->x, v->y, 0});
+}
+
+std::string Autoplay::unreachable(std::string_view name) const {
+    const platform::Object* o = object(name);
+    if (!o || reachable(*o)) return "";
+    std::string target = "\"" + std::string(name) + "\"";
+    if (auto area = platform::pressArea(*o)) {
+        const platform::Object* over = engine_->hitTest(area->centerX(), area->centerY());
+        return target + " is covered" + (over ? " by \"" + over->name() + "\"" : "");
+    }
+    Vec3 s = screenOf(worldPointOf(*o));
     const platform::Camera& c = engine_->camera();
-    if (!(s.x >= kEdge && s.y >= kEdge && s.x <= float(c.screenWidth()) - kEdge &&
-          s.y <= float(c.screenHeight()) - kEdge))
-        return false;
-    return engine_->hitTest(s.x, s.y) == &o;
+    bool onScreen = s.x >= 0 && s.y >= 0 && s.x <= float(c.screenWidth()) && s.y <= float(c.screenHeight());
+    return target + (onScreen ? " cannot be pressed" : " is off screen");
 }
 
 // ---------------------------------------------------------------- steps
 
-Play Autoplay::waitFor(std::string what, std::function<bool()> ready) {
+Play Autoplay::waitFor(std::string what, std::function<bool()> ready, std::function<std::string()> blocked) {
     const double start = engine().time();
     while (!ready()) {
-        if (engine().time() - start > settings_.patience)
+        if (engine().time() - start > settings_.patience) {
+            if (std::string why = blocked ? blocked() : ""; !why.empty())
+                throw TargetUnreachable("autoplay: scene " + std::to_string(scene_) + ": " + why);
             fail("waited " + std::to_string(int(settings_.patience)) + " s for " + what);
+        }
         co_await autoplay::nextFrame();
     }
 }
@@ -137,14 +161,17 @@ Play Autoplay::waitStill(std::string name, std::string what,
             frames = 0;
             return false;
         }
-        Vec3 at = screenOf(worldPointOf(*o)), scale = o->transform().lossyScale();
+        auto area = platform::pressArea(*o);
+        Vec3 at = area ? Vec3{area->centerX(), area->centerY(), 0} : screenOf(worldPointOf(*o));
+        Vec3 scale = o->transform().lossyScale();
         bool put = platform::length(at - lastAt) <= kStillPixels &&
                    platform::length(scale - lastScale) <= kStillScale;
         frames = put ? frames + 1 : 0;
         lastAt = at, lastScale = scale;
         return frames >= kStillFrames;
     };
-    co_await waitFor(what, standsStill);
+    auto blocked = [this, name] { return unreachable(name); };
+    co_await waitFor(what, standsStill, blocked);
 }
 
 Play Autoplay::waitPressable(std::string name) {
@@ -154,19 +181,21 @@ Play Autoplay::waitPressable(std::string name) {
 
 Play Autoplay::click(std::string name) {
     co_await waitPressable(name);
-    co_await press(worldPointOf(*object(name)));
+    co_await press(pressPointOf(*object(name)));
     co_await release();
 }
 
 Play Autoplay::clickOver(std::string name) {
     auto buttonThere = [this](const platform::Object& o) {
-        Vec3 s = screenOf(worldPointOf(o));
-        const platform::Object* hit = engine_->hitTest(s.x, s.y);
+        auto area = platform::pressArea(o);
+        if (!area) return false;
+        const platform::Object* hit = engine_->hitTest(area->centerX(), area->centerY());
         const auto* button = hit ? hit->tryGet<platform::Button>() : nullptr;
         return button && button->enabled();
     };
     co_await waitStill(name, "a button to take presses on \"" + name + "\"", buttonThere);
-    co_await press(worldPointOf(*object(name)));
+    auto area = platform::pressArea(*object(name));
+    co_await press(engine_->camera().screenToWorld({area->centerX(), area->centerY(), 0}));
     co_await release();
 }
 

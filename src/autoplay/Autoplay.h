@@ -1,7 +1,9 @@
 // The built-in player of --autoplay: an input source that plays the whole game from the title to
 // the eaten cupcake with pointer presses, drags and releases only, on positions it finds through
-// the engine. It waits for what it needs to appear rather than counting frames, and stops the run
-// with a message naming the scene and the step when something it waits for never comes.
+// the engine. It presses where a child would, in the middle of the part of a target's hit area that
+// is on screen and uncovered. It waits for what it needs to appear rather than counting frames, and
+// stops the run with a message naming the scene and the step when something it waits for never
+// comes, or naming the target when that lies off screen or covered.
 #pragma once
 
 #include "autoplay/Play.h"
@@ -13,6 +15,8 @@
 
 namespace game {
 
+using platform::TargetUnreachable;
+
 class Autoplay : public platform::InputSource {
   public:
     struct Settings {
@@ -23,7 +27,8 @@ class Autoplay : public platform::InputSource {
     explicit Autoplay(Settings settings);
 
     // Plays one frame. Ends (false) a few frames after the last bite of the decoration scene; throws
-    // ContentError "autoplay: scene N: ..." when the game does not do what the player waits for.
+    // ContentError "autoplay: scene N: ..." when the game does not do what the player waits for, and
+    // TargetUnreachable when what it must press lies off screen or under something else.
     bool nextFrame(platform::Engine& engine, platform::Input& input) override;
 
     // Scene numbers in the order the player found them loaded.
@@ -32,8 +37,11 @@ class Autoplay : public platform::InputSource {
 
     // --- the steps the scene plans are made of ---
     platform::Engine& engine() const { return *engine_; }
-    // Waits until ready() holds; `what` names it in the message of a wait that runs out.
-    autoplay::Play waitFor(std::string what, std::function<bool()> ready);
+    // Waits until ready() holds; `what` names it in the message of a wait that runs out. When
+    // `blocked` is given and names a target when the wait runs out, the run stops with
+    // TargetUnreachable for it instead.
+    autoplay::Play waitFor(std::string what, std::function<bool()> ready,
+                           std::function<std::string()> blocked = {});
     autoplay::Play waitSeconds(double seconds);
     // Waits until the named object (a name or a path) stands still where a press would reach it.
     autoplay::Play waitPressable(std::string name);
@@ -54,8 +62,14 @@ class Autoplay : public platform::InputSource {
     platform::Object* object(std::string_view name) const;
     // World point of an object's screen position: through its canvas when it lies on one.
     platform::Vec3 worldPointOf(const platform::Object& o) const;
-    // True when a press at the object's screen position would reach the object.
+    // World point a child would press: the middle of the part of its hit area that is on screen
+    // and not covered. Stops the run (TargetUnreachable) when there is none.
+    platform::Vec3 pressPointOf(const platform::Object& o) const;
+    // True when some press on screen would reach the object.
     bool reachable(const platform::Object& o) const;
+    // Why a press cannot reach the named object ("\"Salt\" is off screen", "... is covered by
+    // \"Pantry\""); empty when it can, or when there is no such object.
+    std::string unreachable(std::string_view name) const;
     // Stops the run with a message naming the current scene.
     [[noreturn]] void fail(const std::string& what) const;
     // One progress line in the debug log, "autoplay: ...".

@@ -63,8 +63,11 @@ Play dragInto(Autoplay& p, Drop drop, double seconds = 0.5) {
         auto ready = [&p, &drop] { return canPickUp(p, drop.name); };
         co_await p.waitFor(quoted(drop.name) + " to be there to pick up", ready);
         co_await p.waitPressable(drop.name);
-        co_await p.press(p.worldPointOf(*p.object(drop.name)));
-        co_await p.dragTo(drop.target, seconds);
+        // Held where the finger lands on it, so that the object itself ends on the target.
+        const Object& held = *p.object(drop.name);
+        const Vec3 grip = p.pressPointOf(held) - held.transform().position();
+        co_await p.press(held.transform().position() + grip);
+        co_await p.dragTo(drop.target + grip, seconds);
         co_await p.release();
         for (int i = 0; i < 30 && enabled(p.object(drop.name), "Drag"); ++i)
             co_await nextFrame();
@@ -79,13 +82,21 @@ Play dragAllInto(Autoplay& p, std::vector<Drop> drops) {
     while (!drops.empty()) {
         auto next = drops.end();
         auto someReady = [&] {
-            next = std::find_if(drops.begin(), drops.end(), [&](const Drop& d) { return canPickUp(p, d.name); });
+            next =
+                std::find_if(drops.begin(), drops.end(), [&](const Drop& d) { return canPickUp(p, d.name); });
             return next != drops.end();
         };
         std::string names;
         for (const Drop& d : drops)
             names += (names.empty() ? "" : ", ") + quoted(d.name);
-        co_await p.waitFor("one of " + names + " to be there to pick up", someReady);
+        // Out of reach for good: one that the game has handed over but a press cannot reach.
+        auto blocked = [&] {
+            for (const Drop& d : drops)
+                if (enabled(p.object(d.name), "Drag") && grown(p, d.name))
+                    if (std::string why = p.unreachable(d.name); !why.empty()) return why;
+            return std::string();
+        };
+        co_await p.waitFor("one of " + names + " to be there to pick up", someReady, blocked);
         Drop drop = *next;
         drops.erase(next);
         co_await dragInto(p, drop);
@@ -106,7 +117,7 @@ Play stir(Autoplay& p) {
     auto ready = [&p] { return enabled(p.object("Spoon"), "Drag"); };
     co_await p.waitFor("the spoon to slide in", ready);
     co_await p.waitPressable("Spoon");
-    co_await p.press(p.worldPointOf(*p.object("Spoon")));
+    co_await p.press(p.pressPointOf(*p.object("Spoon")));
     // Round the bowl inside the spoon's box, so that every frame moves it.
     const Vec3 round[] = {{0.9f, 0.15f}, {-0.65f, -0.55f}, {0.85f, -0.55f}, {-0.6f, 0.15f}};
     const double start = p.engine().time();

@@ -1,8 +1,10 @@
-// Registration for scene files of the seven scene controllers: their editor-set fields and the
-// scene-bound operations that buttons, animation events and other components call on them.
+// Registration for scene files of the seven scene controllers and the title's grown-ups' corner:
+// their editor-set fields and the scene-bound operations that buttons, animation events and other
+// components call on them.
 #include "scenes/RegisterScenes.h"
 
 #include "platform/core/Registry.h"
+#include "scenes/GrownUps.h"
 #include "scenes/SCript22.h"
 #include "scenes/Script0.h"
 #include "scenes/Script1.h"
@@ -33,6 +35,12 @@ void registerScenesComponents(platform::Registry& r) {
         .op("taskpartcile", &Script33::taskpartcile)
         .op("next", &Script33::next);
     r.add<Script4>("Script4").op("next", &Script4::next);
+    r.add<GrownUps>("GrownUps")
+        .op("Open", &GrownUps::Open)
+        .op("Close", &GrownUps::Close)
+        .op("Effects", &GrownUps::Effects)
+        .op("Music", &GrownUps::Music)
+        .op("Privacy", &GrownUps::Privacy);
     r.add<Script2>("Script2")
         .field("Cnva", &Script2::Cnva)
         .op("canenable", &Script2::canenable)

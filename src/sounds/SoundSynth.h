@@ -1,8 +1,10 @@
-// The game's sounds, made in code: 16-bit mono PCM for every clip of the clip table (tick-tock,
-// bell, pop, click, crack, munch, pour, the stirring loop, whoosh, sparkle and the music loop).
-// Pure arithmetic with fixed seeds, so the same build always makes the same samples; it knows no
-// audio device. Clip lengths are fixed in a table here, so a run without a device uses the same.
+// The game's sounds, made in code and rendered at build time into sound files (tools/RenderSounds):
+// every effect, the jingles and the music loop, by name, with exact lengths. The game loads the
+// files at run time; this is never linked into it. Pure arithmetic with fixed seeds, so the same
+// build always makes the same samples.
 #pragma once
+
+#include "sounds/Synth.h"
 
 #include <cstdint>
 #include <span>
@@ -10,38 +12,31 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace sounds {
 
-class SoundClips;
-
-// Samples a second of every synthesised clip.
-constexpr int kSoundRate = 44100;
-
-// A clip the synthesiser knows, with its exact length.
-struct SoundPlan {
+// A clip the synthesiser knows.
+struct ClipPlan {
     std::string_view name;
-    int64_t samples = 0;   // length at kSoundRate
+    double seconds = 0;    // length; a whole number of samples at kSoundRate
     bool loopable = false; // its end joins its start without a click
-    double seconds() const { return double(samples) / kSoundRate; }
+    bool jingle = false;   // played on the jingle channel
+    int64_t samples() const { return samplesOf(seconds); }
 };
 
-struct SynthesisedSound {
+struct RenderedClip {
     std::string name;
     bool loopable = false;
     std::vector<int16_t> samples; // mono, kSoundRate a second
-    double seconds() const { return double(samples.size()) / kSoundRate; }
 };
 
-// Every clip the synthesiser makes, in a fixed order.
-std::span<const SoundPlan> soundPlans();
+// Every clip, in a fixed order: effects, jingles, music.
+std::span<const ClipPlan> clipPlans();
 
-// Writes every synthesised clip's length and loop flag into the table (no synthesis needed).
-void useSynthesisedLengths(SoundClips& clips);
+// Makes one clip. Throws std::invalid_argument naming the clip when there is no such sound.
+RenderedClip render(std::string_view name);
 
-// Makes one clip. Throws ContentError naming the clip when the synthesiser has no such sound.
-SynthesisedSound synthesise(std::string_view name);
+// The clip at half the rate (a low-pass below the new rate's limit, then every other sample; a
+// loop is filtered round its seam). An odd length rounds up.
+std::vector<int16_t> halveRate(const std::vector<int16_t>& samples, bool loop);
 
-// Makes every clip of soundPlans(), in that order.
-std::vector<SynthesisedSound> synthesiseAll();
-
-} // namespace platform
+} // namespace sounds

@@ -49,11 +49,11 @@ TEST_F(Facade, ActivationSetsUpBothServicesInOrderAndKeepsItsObject) {
     AdsHandler& h = facade();
     platform::Object* o = &h.object();
     frames(1);
-    EXPECT_EQ(fake.calls,
-              Strings({"addBannerHandler", "addInterstitialHandler", "addRewardedVideoHandler",
-                       "setChildDirected true", "setTesting true", "initialiseUnits banner-1 inter-1",
-                       "showBanner bottom 0", "isInterstitialReady", "loadInterstitial", "isSupported",
-                       "initialise game-1 true"}));
+    EXPECT_EQ(fake.calls, Strings({"addBannerHandler", "addInterstitialHandler", "addRewardedVideoHandler",
+                                   "setChildDirected true", "setNonPersonalised true", "setTesting true",
+                                   "initialiseUnits banner-1 inter-1", "showBanner bottom 0",
+                                   "isInterstitialReady", "loadInterstitial", "setVideoAudience true true",
+                                   "isSupported", "initialise game-1 true"}));
     EXPECT_TRUE(o->keptAcrossLoads());
 }
 
@@ -81,7 +81,9 @@ TEST_F(Facade, InstanceWithoutAPlacedFacadeIsAPlainOne) {
     GamePlay& b = buttons();
     b.MyBanner();
     b.LoadVideoAds();
-    EXPECT_EQ(calls(), Strings({"showBanner bottom 0", "isSupported", "initialise  false"}));
+    EXPECT_EQ(calls(), Strings({"setChildDirected true", "setNonPersonalised true", "showBanner bottom 0",
+                                "setVideoAudience true true", "isSupported", "initialise  false"}))
+        << "even a plain facade's first request is marked for a child";
     EXPECT_EQ(fake.count("addBannerHandler"), 0) << "a plain facade is never set up";
 }
 
@@ -247,6 +249,130 @@ TEST_F(Facade, SuccessfulLoadStartsTheRetryDelayOverAndCancelsAPendingRetry) {
     EXPECT_EQ(at.size(), 2u) << "1 s, then 2 s again";
 }
 
+// --- pacing of full-screen adverts ---
+
+// One request at a moment of game time (seconds after the facade's activation), and whether the
+// advert is shown; a shown advert closes at once.
+struct Moment {
+    double at;
+    const char* kind; // "interstitial", "video" or "rewardedVideo"
+    bool shown;
+    bool held = false; // a finger is down when the request comes
+};
+
+struct Pacing {
+    const char* name;
+    double firstAfter, minimumGap;
+    std::vector<Moment> moments;
+};
+
+class FacadePacing : public Facade, public ::testing::WithParamInterface<Pacing> {};
+
+TEST_P(FacadePacing, ShowsOnlyWhatTheRuleAllowsAndChangesNoRequest) {
+    const Pacing& p = GetParam();
+    engine.app().settings.advertFirstAfterSeconds = p.firstAfter;
+    engine.app().settings.advertMinimumGapSeconds = p.minimumGap;
+    AdsHandler& h = place();
+    const double start = engine.time();
+    fake.interstitialReady = true;
+    fake.readyPlacements = {"video", "rewardedVideo"};
+    GamePlay& b = buttons();
+    for (const Moment& m : p.moments) {
+        std::string what = std::string(m.kind) + " at " + std::to_string(m.at);
+        runUntil(start + m.at);
+        if (m.held) press({0, 0, 0});
+        engine.log().clear();
+        fake.calls.clear();
+        std::string kind = m.kind;
+        if (kind == "interstitial") h.ShowIntestitial();
+        if (kind == "video") h.ShowVideoAd();
+        if (kind == "rewardedVideo") b.ShowResult();
+        Strings expected = {kind == "interstitial" ? "isInterstitialReady"
+                            : kind == "video"      ? "isReady"
+                                                   : "isReady rewardedVideo"};
+        if (m.shown) expected.push_back(kind == "interstitial" ? "showInterstitial" : "show " + kind);
+        EXPECT_EQ(calls(), expected) << what;
+        Strings said = log();
+        if (m.shown) {
+            EXPECT_EQ(said, Strings{}) << what;
+        } else if (kind == "rewardedVideo") {
+            EXPECT_EQ(said, Strings({"advert paced: rewardedVideo not shown", "no i not show."})) << what;
+        } else {
+            EXPECT_EQ(said, Strings({"advert paced: " + kind + " not shown"})) << what;
+        }
+        if (m.shown && kind == "interstitial") fake.fireInterstitial("onAdClosed");
+        if (m.shown && kind != "interstitial") fake.reportVideo(platform::VideoResult::Finished);
+        if (m.held) release();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, FacadePacing,
+    ::testing::Values(
+        // As shipped: every ready advert shows, one right after another.
+        Pacing{"SettingsZero",
+               0,
+               0,
+               {{0.1, "interstitial", true},
+                {0.2, "video", true},
+                {0.3, "rewardedVideo", true},
+                {0.4, "interstitial", true}}},
+        Pacing{"FirstSeconds",
+               60,
+               0,
+               {{1, "interstitial", false},
+                {59.9, "video", false},
+                {59.95, "rewardedVideo", false},
+                {60, "interstitial", true},
+                {60.1, "video", true}}},
+        Pacing{"Gap",
+               0,
+               120,
+               {{1, "interstitial", true},
+                {60, "video", false},
+                {120.9, "rewardedVideo", false},
+                {121.1, "video", true},
+                {200, "interstitial", false},
+                {241.2, "rewardedVideo", true}}},
+        // A children's store: the first after a minute, then one each two minutes at most.
+        Pacing{"ChildrensStore",
+               60,
+               120,
+               {{30, "interstitial", false},
+                {61, "interstitial", true},
+                {150, "video", false},
+                {181.1, "video", true},
+                {250, "interstitial", false},
+                {301.2, "interstitial", true}}},
+        // A held finger never makes pacing decline: the overlay waits for it to lift instead.
+        Pacing{"HeldPointer", 0, 0, {{0.5, "interstitial", true, true}, {0.6, "video", true, true}}},
+        Pacing{"HeldPointerStillPaced", 10, 0, {{0.5, "interstitial", false, true}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Facade, AnAdvertWhoseCloseNeverComesStillSpacesTheNext) {
+    engine.app().settings.advertMinimumGapSeconds = 30;
+    AdsHandler& h = place();
+    fake.interstitialReady = true;
+    h.ShowIntestitial(); // never closed
+    run(20);
+    h.ShowIntestitial();
+    EXPECT_EQ(fake.count("showInterstitial"), 1);
+    run(11);
+    h.ShowIntestitial();
+    EXPECT_EQ(fake.count("showInterstitial"), 2);
+}
+
+TEST_F(Facade, ARunStartedPastTheTitleCountsFromItsStart) {
+    engine.app().settings.advertFirstAfterSeconds = 5;
+    fake.interstitialReady = true;
+    run(4);
+    AdsHandler::Instance().ShowIntestitial();
+    EXPECT_EQ(fake.count("showInterstitial"), 0);
+    run(1.1);
+    AdsHandler::Instance().ShowIntestitial();
+    EXPECT_EQ(fake.count("showInterstitial"), 1);
+}
+
 // --- the real title scene on the simulated services ---
 
 class TitleAdverts : public GameFixture {
@@ -286,6 +412,28 @@ TEST_F(TitleAdverts, RequestsFromTheNextScenesReachTheServicesThroughInstance) {
     EXPECT_EQ(a["rewardedShown"], 1);
     EXPECT_TRUE(logged("yes it show."));
     EXPECT_TRUE(logged("handler onInterstitialEvent---onAdClosed   "));
+}
+
+TEST_F(TitleAdverts, EveryRequestOfAWholeRunIsMarkedForAChild) {
+    load(0);
+    play("wait 1\ncall GamePlay.MyInteristial\ncall GamePlay.VideoAds\nwait 4\ncall "
+         "GamePlay.ShowResult\nwait 4\n");
+    nlohmann::json a = ads();
+    EXPECT_GT(a["interstitialsShown"].get<int>() + a["videoInits"].get<int>(), 1);
+    EXPECT_EQ(a["unmarkedRequests"], 0);
+}
+
+TEST_F(TitleAdverts, PublisherPacingHoldsBackTheFirstAdvertsOfARun) {
+    engine.app().settings.advertFirstAfterSeconds = 60;
+    load(0);
+    play("wait 2\ncall GamePlay.MyInteristial\nwait 4\ncall GamePlay.ShowResult\nwait 1\n");
+    nlohmann::json a = ads();
+    EXPECT_EQ(a["interstitialsShown"], 0);
+    EXPECT_EQ(a["rewardedShown"], 0);
+    EXPECT_EQ(a["interstitialLoads"], 1) << "the loads go on as before";
+    EXPECT_EQ(logCount("advert paced: interstitial not shown"), 1);
+    EXPECT_EQ(logCount("advert paced: rewardedVideo not shown"), 1);
+    EXPECT_EQ(logCount("no i not show."), 1);
 }
 
 TEST_F(TitleAdverts, AnOfflineServiceIsAskedAgainLessAndLessOften) {

@@ -1,7 +1,9 @@
-// The OpenAL output on OpenAL's null driver (no sound card needed): what a source does on play,
-// pause, resume, stop and volume, loop offsets, sources lent and taken back, the mute switch, the
-// engine's sound sources reaching it, and the silent fallback with its one log line.
+// The OpenAL output on OpenAL's null driver (no sound card needed): the rendered clips loaded, what
+// a source does on play, pause, resume, stop and volume, loop offsets, sources lent and taken back,
+// the channel gains and the music's ducking, the mute switch, the engine's sound sources reaching
+// it, and the silent fallback with its one log line.
 #include "backend/audio/OpenAlDevice.h"
+#include "backend/audio/Mix.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
@@ -9,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -19,18 +23,32 @@ using State = OpenAlDevice::State;
 
 namespace {
 
-// One output for the file: opening one synthesises every clip.
+// The game's rendered clips, as the start-up reads them.
+const platform::SoundClips& gameClips() {
+    static const platform::SoundClips clips = [] {
+        platform::SoundClips c;
+        c.loadFolder(CUPCAKE_SOUNDS_DIR);
+        return c;
+    }();
+    return clips;
+}
+
+// One output for the file, with the game's clips loaded.
 struct OpenAlFixture : ::testing::Test {
     static std::unique_ptr<OpenAlDevice> device;
 
     static void SetUpTestSuite() {
         setenv("ALSOFT_DRIVERS", "null", 1); // tests never make a sound
         device = std::make_unique<OpenAlDevice>();
+        device->load(gameClips());
     }
     static void TearDownTestSuite() { device.reset(); }
     void TearDown() override {
-        for (int source = 1; source <= 400; ++source)
+        for (int source = 1; source <= 400; ++source) {
             device->stop(source);
+            device->setChannel(source, platform::SoundChannel::Effects);
+        }
+        device->advance(10); // no ducking left over
         device->setMuted(false);
     }
 
@@ -129,9 +147,59 @@ TEST_F(OpenAlFixture, MuteSilencesEverythingAndSourcesCarryOn) {
     EXPECT_EQ(device->masterGain(), 1);
 }
 
+TEST_F(OpenAlFixture, EveryRenderedClipIsLoaded) {
+    EXPECT_TRUE(device->failedClips().empty());
+    for (const auto& [name, clip] : gameClips().all())
+        EXPECT_TRUE(device->hasClip(name)) << name;
+}
+
+TEST_F(OpenAlFixture, MusicSitsUnderTheEffectsAndDucksUnderAJingle) {
+    device->setChannel(1, platform::SoundChannel::Music);
+    device->play(1, "music", 0, true, 0.8f);
+    EXPECT_FLOAT_EQ(device->gain(1), 0.8f * channelGain(platform::SoundChannel::Music));
+    device->play(2, "pop", 0, false, 0.8f);
+    EXPECT_FLOAT_EQ(device->gain(2), 0.8f) << "effects as the game set them";
+
+    device->setChannel(3, platform::SoundChannel::Jingle);
+    device->play(3, "done-kitchen", 0, false, 1);
+    float before = device->gain(1), step = 0;
+    for (int frame = 0; frame < 30; ++frame) { // half a second of frames
+        device->advance(1.0 / 60);
+        step = std::max(step, before - device->gain(1));
+        before = device->gain(1);
+    }
+    EXPECT_FLOAT_EQ(device->duckGain(), Ducking::kDucked);
+    EXPECT_FLOAT_EQ(device->gain(1), 0.8f * channelGain(platform::SoundChannel::Music) * Ducking::kDucked);
+    EXPECT_LT(step, 0.1f) << "a ramp, not a jump";
+    EXPECT_FLOAT_EQ(device->gain(2), 0.8f) << "effects never duck";
+
+    device->setVolume(1, 0.3f); // the game's volume still counts while ducked
+    EXPECT_FLOAT_EQ(device->gain(1), 0.3f * channelGain(platform::SoundChannel::Music) * Ducking::kDucked);
+    device->stop(3);
+    for (int frame = 0; frame < 60; ++frame)
+        device->advance(1.0 / 60);
+    EXPECT_FLOAT_EQ(device->duckGain(), 1);
+    EXPECT_FLOAT_EQ(device->gain(1), 0.3f * channelGain(platform::SoundChannel::Music));
+}
+
+TEST(OpenAlLoad, AFileThatCannotBeReadIsListedAndPlaysNothing) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    OpenAlDevice device;
+    platform::SoundClips clips;
+    clips.set("ghost", 1, false, "/no/such/ghost.wav");
+    clips.set("bell", 1.5, false, gameClips().find("bell")->file);
+    device.load(clips);
+    ASSERT_EQ(device.failedClips().size(), 1u);
+    EXPECT_NE(device.failedClips()[0].find("ghost.wav"), std::string::npos);
+    EXPECT_TRUE(device.hasClip("bell"));
+    device.play(1, "ghost", 0, false, 1);
+    EXPECT_EQ(device.state(1), State::Idle);
+}
+
 TEST_F(OpenAlFixture, TheEnginesSoundSourcesReachIt) {
     platform::Engine engine;
     engine.system<platform::Audio>().setDevice(std::make_unique<OpenAlDevice>());
+    engine.system<platform::Audio>().loadClips(CUPCAKE_SOUNDS_DIR);
     auto& output = static_cast<OpenAlDevice&>(engine.system<platform::Audio>().device());
     auto& music = engine.create("BGS")->add<platform::SoundSource>();
     music.clip = "music";

@@ -1,5 +1,6 @@
 // The corner sound button: where it sits, that its taps never reach the game, that a tap toggles
-// the engine's sound device (also one installed later), and that its picture stays on the button.
+// the engine's sound device (also one installed later) and the player's settings, and that its
+// picture stays on the button.
 #include "backend/audio/SoundButton.h"
 
 #include "backend/audio/SoundDevice.h"
@@ -123,4 +124,19 @@ TEST_F(SoundButtonFixture, ThePictureStaysOnTheButtonAndShowsTheState) {
     EXPECT_GT(on, 2u);
     EXPECT_GT(off, 2u);
     EXPECT_NE(on, off); // waves or a cross
+}
+
+TEST_F(SoundButtonFixture, MutedIsBothOfThePlayersSwitchesOffSoItIsKept) {
+    button.toggle();
+    EXPECT_EQ(engine.app().playerSettings(), (platform::PlayerSettings{false, false}));
+    button.toggle();
+    EXPECT_EQ(engine.app().playerSettings(), (platform::PlayerSettings{true, true}));
+    // The grown-ups' corner turning only the music off leaves the button unmuted; both off mutes it.
+    engine.app().setPlayerSettings({.effects = true, .music = false});
+    button.update({}, 1280, 720);
+    EXPECT_FALSE(button.muted());
+    engine.app().setPlayerSettings({.effects = false, .music = false});
+    button.update({}, 1280, 720);
+    EXPECT_TRUE(button.muted());
+    EXPECT_TRUE(device->muted());
 }

@@ -62,6 +62,21 @@ class BatterFixture : public gametest::GameFixture {
     platform::SoundSource& sound(std::string_view name) { return find(name)->get<platform::SoundSource>(); }
     bool draggable(std::string_view name) { return find(name)->tryGet<game::Drag>() != nullptr; }
     long played(std::string_view clip) { return std::ranges::count(plays, std::string(clip)); }
+    // Plays of the sound object's clip (any of its variants).
+    long playedBy(std::string_view name) {
+        platform::SoundSource& s = sound(name);
+        long n = played(s.clip);
+        for (const std::string& v : s.variants)
+            if (v != s.clip) n += played(v);
+        return n;
+    }
+    // Plays of the kitchen's press sounds, all together.
+    long pressPlays() {
+        long n = 0;
+        for (const char* s : {"Mi", "B", "F", "Su", "S", "Bu", "E"})
+            n += playedBy(s);
+        return n;
+    }
     long errors() { return engine.log().errorCount(); }
 
     // Presses on the object where it stands (or at `grip` from its position); the pointer stays

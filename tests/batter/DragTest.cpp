@@ -4,8 +4,8 @@
 // failures that stop a handler part-way.
 #include "batter/BatterFixture.h"
 
-#include "platform/ui/Button.h"
 #include "platform/motion/KeyframeAnimator.h"
+#include "platform/ui/Button.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST_P(PressSound, PressAndReleaseInPlacePlaysItOnceAndLeavesTheObject) {
         EXPECT_EQ(sound(s).isPlaying(), c.sound && std::string(s) == c.sound)
             << c.object << " pressed: " << s;
     release();
-    EXPECT_EQ(played("click"), c.sound ? 1 : 0);
+    EXPECT_EQ(pressPlays(), c.sound ? 1 : 0);
     expectNear(position(c.object), start, c.object, 1e-5f);
     EXPECT_EQ(errors(), 0);
 }
@@ -141,16 +141,16 @@ TEST_F(KitchenFixture, APourIsTakenInTheFirstFrameInsideAndNeverAgain) {
     runUntil(t + 1);
     expectNear(position("Milk"), {1.1f, 0.15f, 0}, "pouring position");
     EXPECT_FLOAT_EQ(wrapped(angles("Milk").z), 60);
-    EXPECT_EQ(played("pour"), 1) << "one pour, one action";
+    EXPECT_EQ(playedBy("M"), 1) << "one pour, one action";
     runUntil(t + 2);
     expectNear(position("Milk"), {1.51f, 0.61f, 0}, "carried on");
     runUntil(t + 6);
-    EXPECT_EQ(played("pour"), 1);
+    EXPECT_EQ(playedBy("M"), 1);
     // A dropped carton no longer answers presses.
-    long clicks = played("click");
+    long clicks = pressPlays();
     grab("Milk");
     release();
-    EXPECT_EQ(played("click"), clicks);
+    EXPECT_EQ(pressPlays(), clicks);
 }
 
 TEST_F(KitchenFixture, AnIngredientPassedThroughTheBowlIsTakenThere) {
@@ -232,7 +232,7 @@ TEST_F(BatterFixture, AnObjectNoRuleKnowsOnlyFollowsAndRaisesItsMoveEvent) {
         1, edited("1-kitchen.json", [](nlohmann::json& s) {
             s["objects"].push_back(
                 {{"name", "Cup"},
-                 {"position", {5, -1}},
+                 {"position", {6.5, -1}},
                  {"components", {{{"type", "BoxCollider"}, {"size", {1.4, 1.4, 1}}}, {{"type", "Drag"}}}}});
         }));
     load(1);
@@ -244,8 +244,8 @@ TEST_F(BatterFixture, AnObjectNoRuleKnowsOnlyFollowsAndRaisesItsMoveEvent) {
     EXPECT_EQ(moves, 14);
     EXPECT_TRUE(draggable("Cup"));
     release();
-    expectNear(position("Cup"), {5, -1, 0}, "springs back", 1e-5f);
-    EXPECT_EQ(played("click"), 0);
+    expectNear(position("Cup"), {6.5f, -1, 0}, "springs back", 1e-5f);
+    EXPECT_EQ(pressPlays(), 0);
 }
 
 // ---------------------------------------------------------------- the tray
@@ -265,7 +265,7 @@ TEST_F(OvenDrop, TheTrayIsTakenInTheOvenAndTheDoorClosesWhenItLands) {
     release();
     double t = *taken;
     EXPECT_FALSE(find("hand")) << "the hint goes";
-    EXPECT_EQ(played("pop"), 1) << "Dip";
+    EXPECT_EQ(playedBy("Dip"), 1) << "Dip";
     runUntil(t + 0.5);
     EXPECT_GT(position("Mould").y, 0.72f) << "jumping";
     runUntil(t + 1 - kFrame);
@@ -336,9 +336,9 @@ TEST_F(BatterFixture, WithoutBggTheLandingStopsBeforeTheDoorOrderAndTheButton) {
 
 TEST_F(BatterFixture, WithoutTheOvenControllerTheLandingStopsAtTheDoorAndNamesWhatIsMissing) {
     standIn(3, edited("3-oven.json", [](nlohmann::json& s) {
-        nlohmann::json& components = (*objectIn(s, "Holder"))["components"];
-        components.erase(components.begin());
-    }));
+                nlohmann::json& components = (*objectIn(s, "Holder"))["components"];
+                components.erase(components.begin());
+            }));
     load(3);
     runUntil(1);
     double t = pour("Mould", {-0.47f, 0.2f, 0});

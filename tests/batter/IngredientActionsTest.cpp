@@ -86,10 +86,10 @@ TEST_P(Pour, TiltsIntoPlaceRunsItsActionAndLeaves) {
     }
     double exit = t + exitStart(c.name);
     runUntil(exit - kFrame);
-    long feedback = played("pop");
+    long feedback = playedBy("P");
     EXPECT_NE(position(c.name).x, c.exitX);
     runUntil(exit);
-    EXPECT_EQ(played("pop"), feedback + 1) << "the bowl's feedback as the exit begins";
+    EXPECT_EQ(playedBy("P"), feedback + 1) << "the bowl's feedback as the exit begins";
     runUntil(exit + c.exitSeconds);
     EXPECT_FLOAT_EQ(position(c.name).x, c.exitX);
     EXPECT_EQ(errors(), 0);
@@ -129,7 +129,7 @@ TEST_F(Actions, FlourTurnsEmptyAndItsPowderGrows) {
     EXPECT_EQ(frame("Floor"), "Flour-1");
     runUntil(t + 1);
     EXPECT_EQ(frame("Floor"), "Flour-2");
-    EXPECT_EQ(played("whoosh"), 1);
+    EXPECT_EQ(playedBy("PF"), 1);
     runUntil(t + 1.5);
     EXPECT_EQ(scale("Powder"), Vec3(0, 0, 0));
     runUntil(t + 3.5);
@@ -190,13 +190,13 @@ TEST_F(Actions, OneEggFeedsTheBowlButOnlyBothBringTheSpoon) {
     double t = pour("Egg", {0, 0, 0}) + 0.5; // eggie
     runUntil(t);
     EXPECT_TRUE(GameManager::Instance().EggA);
-    EXPECT_EQ(played("crack"), 1);
-    long feedback = played("pop");
+    EXPECT_EQ(playedBy("Break"), 1);
+    long feedback = playedBy("P");
     runUntil(t + 0.5 - kFrame);
     EXPECT_EQ(scale("Anda"), Vec3(0, 0, 0));
     runUntil(t + 0.5);
     EXPECT_EQ(scale("Anda"), Vec3(1, 1, 1)) << "its content appears at once";
-    EXPECT_EQ(played("pop"), feedback + 1) << "eggtask's bowl feedback";
+    EXPECT_EQ(playedBy("P"), feedback + 1) << "eggtask's bowl feedback";
     // Gone at the end of the frame 0.8 s (48 frames) after the one that cracked it.
     runUntil(t + 0.8 - kFrame);
     EXPECT_TRUE(find("Egg")) << "not a frame early";
@@ -204,14 +204,14 @@ TEST_F(Actions, OneEggFeedsTheBowlButOnlyBothBringTheSpoon) {
     EXPECT_FALSE(find("Egg")) << "the shell is gone";
     runUntil(t + 3);
     EXPECT_FALSE(logged("Chamach"));
-    EXPECT_EQ(position("Spoon").x, 12);
+    EXPECT_FLOAT_EQ(position("Spoon").x, 12.8f) << "still waiting beyond the widest screen";
 
     double t1 = pour("Egg1", {0, 0, 0}) + 0.5;
     runUntil(t1 + 0.5);
     EXPECT_EQ(logCount("Chamach"), 1);
     EXPECT_EQ(scale("Anda1"), Vec3(1, 1, 1));
     runUntil(t1 + 0.5 + kFrame);
-    EXPECT_LT(position("Spoon").x, 12) << "sliding in at once";
+    EXPECT_LT(position("Spoon").x, 12.8f) << "sliding in at once";
     runUntil(t1 + 1.5);
     EXPECT_FLOAT_EQ(position("Spoon").x, 0.77f);
     EXPECT_EQ(errors(), 0);

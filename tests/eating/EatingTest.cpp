@@ -20,7 +20,7 @@ constexpr const char* kScene = R"({"objects": [
   {"name": "Container"},
   {"name": "DepthMask", "position": [0, -40, 0], "scale": 0.7},
   {"name": "EatAgain", "scale": 0},
-  {"name": "Eat", "components": [{"type": "SoundSource", "clip": "munch"}]}
+  {"name": "Eat", "components": [{"type": "SoundSource", "clip": "bite-1"}]}
 ]})";
 
 class Eating : public GameFixture {

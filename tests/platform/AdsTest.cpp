@@ -1,8 +1,8 @@
 // The advert services: the simulated services' load, show and close cycles in each mode, the
 // failure rule around handlers, the counters of the dump, the engine's accessor and the test fake.
 #include "platform/services/Ads.h"
-#include "support/FakeAds.h"
 #include "platform/services/SimulatedAds.h"
+#include "support/FakeAds.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -259,6 +259,10 @@ TEST_F(SimulatedAdsTest, FailingHandlerIsLoggedAndTheOthersStillRun) {
 
 TEST_F(SimulatedAdsTest, DumpCarriesWhatTheServicesReceived) {
     SimulatedAdverts& s = use(AdsMode::Ready);
+    // Banner requests marked for a child, video requests not (counted as unmarked).
+    s.setChildDirected(true);
+    s.setNonPersonalised(true);
+    s.setVideoAudience(true, false);
     s.showBanner(BannerPosition::TopCentre, 0);
     s.loadInterstitial();
     s.initialise("game", false);
@@ -272,7 +276,7 @@ TEST_F(SimulatedAdsTest, DumpCarriesWhatTheServicesReceived) {
     EXPECT_EQ(dump["scene"], 0) << "other keys are kept";
     EXPECT_EQ(dump["ads"], nlohmann::json::parse(R"({
         "bannerShown": true, "bannerPosition": "top", "interstitialLoads": 1, "interstitialsShown": 1,
-        "videoInits": 1, "videosShown": 0, "rewardedShown": 1,
+        "videoInits": 1, "videosShown": 0, "rewardedShown": 1, "unmarkedRequests": 2,
         "events": ["onAdLoaded", "onAdLoaded", "onAdOpened", "onAdClosed"]})"));
 
     s.removeBanner();

@@ -3,9 +3,9 @@
 // scene-bound operations, clip reading).
 #include "CallRecorder.h"
 #include "platform/core/Engine.h"
-#include "platform/motion/KeyframeAnimator.h"
 #include "platform/core/Registry.h"
 #include "platform/media/Sprite.h"
+#include "platform/motion/KeyframeAnimator.h"
 #include "platform/motion/SpriteAnimator.h"
 
 #include <nlohmann/json.hpp>

@@ -2,12 +2,12 @@
 // colliders, hidden or inactive buttons skipped); buttons firing on release over themselves only,
 // disabled buttons, world buttons with colliders, and the bindings they read from scene files.
 #include "CallRecorder.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/Physics.h"
 #include "platform/core/Registry.h"
 #include "platform/media/Sprite.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 
 #include <nlohmann/json.hpp>
 

@@ -41,7 +41,8 @@ TEST_F(DumpTest, HasEveryTopLevelKey) {
     EXPECT_EQ(d["objects"], json::array());
     EXPECT_EQ(d["app"], (json{{"quit", true},
                               {"opened", {"https://example.com/a", "https://example.com/b"}},
-                              {"cursorVisible", false}}));
+                              {"cursorVisible", false},
+                              {"settings", {{"effects", true}, {"music", true}}}}));
 }
 
 TEST_F(DumpTest, ListsEveryObjectWithItsPlacementAndComponents) {

@@ -5,14 +5,14 @@
 #include "SpriteObject.h"
 #include "backend/sdl/GlWindow.h"
 #include "backend/sdl/WindowRunner.h"
-#include "platform/services/Ads.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/media/Particles.h"
-#include "platform/services/SimulatedAds.h"
 #include "platform/media/Sprite.h"
-#include "platform/ui/Overlays.h"
 #include "platform/render/SceneDrawing.h"
+#include "platform/services/Ads.h"
+#include "platform/services/SimulatedAds.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Overlays.h"
 
 #include <SDL2/SDL_video.h>
 
@@ -157,7 +157,7 @@ TEST_F(GoldenFixture, SpritesTurnedTintedTexturedAndParticles) {
     expectMatches("sprites", 256, 144);
 }
 
-TEST_F(GoldenFixture, WideAndNarrowScreensKeepTheHeightAndTheOverlayAnchored) {
+TEST_F(GoldenFixture, WideScreensSeeMoreNarrowOnesFitTheSafeWidthOverlayAnchored) {
     sprite("Cake", {0, 0, 0}, {4, 4, 0});
     sprite("FarRight", {7, 0, 0}, {2, 2, 0});
     Object& canvasObject = *engine.create("Canvas");

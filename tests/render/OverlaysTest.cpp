@@ -1,6 +1,7 @@
 // The platform overlays over the game: adverts wait for the pointer's release, then own the pointer
-// until closed; the close button's delay; the banner's strip; the parental gate's 3-second hold, its
-// X and the back key; and script runs, where nothing is taken from the game.
+// until closed; the close button's delay; the banner's strip; the parental gate's 3-second hold
+// (before a link or the game's own request), its X and the back key; and script runs, where
+// nothing is taken from the game.
 #include "platform/ui/Overlays.h"
 #include "platform/services/Ads.h"
 #include "platform/core/Engine.h"
@@ -186,6 +187,24 @@ TEST_F(GateFixture, TheXAndTheBackKeyDismissWithoutOpening) {
     EXPECT_TRUE(launched.empty());
 }
 
+TEST_F(GateFixture, AGateAskedForByTheGameRunsItsActionOnceWhenPassedAndNeverWhenDismissed) {
+    int passed = 0;
+    engine.app().requestGate([&] { ++passed; });
+    idle(0.05);
+    ASSERT_TRUE(overlays->gateOpen());
+    hold(PlatformOverlays::kGateHoldSeconds + 0.1);
+    frame(10, 10, false);
+    EXPECT_EQ(passed, 1);
+    EXPECT_TRUE(launched.empty()) << "no link behind this gate";
+    engine.app().requestGate([&] { ++passed; });
+    idle(0.05);
+    frame(10, 10, false, true); // dismissed
+    frame(10, 10, false);
+    hold(PlatformOverlays::kGateHoldSeconds + 0.1);
+    EXPECT_EQ(passed, 1);
+    EXPECT_FALSE(overlays->gateOpen());
+}
+
 TEST(ScriptedOverlays, AdvertsCloseThemselvesAndInputAndLinksPassStraightOn) {
     Engine engine;
     Engine::Scope current{engine}; // the world is built and used between frames
@@ -211,6 +230,9 @@ TEST(ScriptedOverlays, AdvertsCloseThemselvesAndInputAndLinksPassStraightOn) {
     EXPECT_EQ(sim.showing(), SimulatedAdverts::Showing::Nothing);
     engine.app().openLink("https://example.com/store");
     EXPECT_EQ(launched, std::vector<std::string>{"https://example.com/store"});
+    bool passed = false;
+    engine.app().requestGate([&] { passed = true; });
+    EXPECT_TRUE(passed) << "nobody at the screen: nothing to wait for";
     EXPECT_FALSE(overlays.gateOpen());
 }
 

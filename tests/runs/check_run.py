@@ -11,7 +11,7 @@ import json
 import subprocess
 import sys
 
-TOP = {"seed", "scene", "time", "frame", "game", "objects", "ads", "app"}
+TOP = {"seed", "scene", "time", "frame", "screen", "game", "objects", "ads", "app"}
 OBJECT = {"name", "path", "tag", "active", "position", "rotation", "scale", "components", "children"}
 
 
@@ -26,13 +26,16 @@ def check_dump(path, frame, scene=None, expected=()):
             dump = json.load(f)
     except (OSError, ValueError) as e:
         fail(f"{path}: not a readable JSON dump: {e}")
-    if not isinstance(dump, dict) or set(dump) != TOP:
+    if not isinstance(dump, dict) or not TOP <= set(dump):
         fail(f"{path}: top-level keys {sorted(dump) if isinstance(dump, dict) else dump!r}")
+    screen = dump["screen"]
+    if set(screen) != {"width", "height"} or not all(isinstance(v, int) and v > 0 for v in screen.values()):
+        fail(f"{path}: screen {screen}")
     if frame is not None and dump["frame"] != frame:
         fail(f"{path}: frame {dump['frame']}, expected {frame}")
     if scene is not None and dump["scene"] != scene:
         fail(f"{path}: scene {dump['scene']}, expected {scene}")
-    if set(dump["app"]) != {"quit", "opened", "cursorVisible"}:
+    if not {"quit", "opened", "cursorVisible", "settings"} <= set(dump["app"]):
         fail(f"{path}: app keys {sorted(dump['app'])}")
     if not dump["objects"]:
         fail(f"{path}: no objects")
@@ -45,6 +48,12 @@ def check_dump(path, frame, scene=None, expected=()):
         for c in o["components"]:
             if set(c) != {"type", "enabled"}:
                 fail(f"{path}: object {o['path']}: component {c}")
+        if "hit" in o:
+            h = o["hit"]
+            inside = (set(h) == {"x", "y", "w", "h"} and h["w"] > 0 and h["h"] > 0 and h["x"] >= 0 and h["y"] >= 0
+                      and h["x"] + h["w"] <= screen["width"] + 0.01 and h["y"] + h["h"] <= screen["height"] + 0.01)
+            if not inside:
+                fail(f"{path}: object {o['path']}: hit {h} not a rectangle on the {screen} screen")
     by_path = {o["path"]: o for o in dump["objects"]}
     for object_path, key, value in expected:
         if object_path not in by_path:

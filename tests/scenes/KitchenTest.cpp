@@ -5,9 +5,9 @@
 #include "core/GameManager.h"
 #include "scenes/Script1.h"
 
-#include "platform/ui/Button.h"
 #include "platform/motion/KeyframeAnimator.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Button.h"
 
 #include <cmath>
 #include <fstream>
@@ -181,7 +181,7 @@ TEST_F(KitchenScene, PlayedWithThePointerFromTheShelvesToTheMoulds) {
     runUntil(engine.time() + 6.5);
     ASSERT_EQ(scale("Egg"), Vec3(1, 1, 1));
     runUntil(pour("Egg1", {0.5f, 0.2f, 0}) + 1.5);
-    EXPECT_FLOAT_EQ(position("Spoon").x, 12) << "one egg does not bring the spoon";
+    EXPECT_FLOAT_EQ(position("Spoon").x, 12.8f) << "one egg does not bring the spoon";
     runUntil(pour("Egg", {-0.5f, -1.0f, 0}) + 2.5);
     ASSERT_FLOAT_EQ(position("Spoon").x, 0.77f);
     stirUntilTheButtonShows();

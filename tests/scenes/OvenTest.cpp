@@ -154,15 +154,15 @@ TEST_F(OvenScene, TheKnobDoesNothingBeforeTheTrayIsIn) {
 TEST_F(OvenScene, TheOvenButtonWakesWithTheLandingAndSwitchesItselfOff) {
     press(position("Btn"));
     release();
-    EXPECT_EQ(played("click"), 0) << "off until the tray is in";
+    EXPECT_EQ(playedBy("Btn"), 0) << "off until the tray is in";
     trayIn();
     press(position("Btn"));
     release();
-    EXPECT_EQ(played("click"), 1);
+    EXPECT_EQ(playedBy("Btn"), 1);
     EXPECT_FALSE(buttonOn("Btn"));
     press(position("Btn"));
     release();
-    EXPECT_EQ(played("click"), 1);
+    EXPECT_EQ(playedBy("Btn"), 1);
 }
 
 TEST_F(OvenScene, TheBackKeyDuringTheBakeGoesToTheMouldsAndTheChainEndsQuietly) {

@@ -187,7 +187,7 @@ TEST_F(Title, TappingTheCakePlaysTheButtonSound) {
     load(0);
     play("wait 2.5\ntap @Cake\n");
     EXPECT_TRUE(sound("Dip").isPlaying());
-    EXPECT_EQ(std::ranges::count(plays, std::string("pop")), 1);
+    EXPECT_EQ(std::ranges::count(plays, sound("Dip").clip), 1);
 }
 
 class TitleQuit : public Title, public ::testing::WithParamInterface<double> {};

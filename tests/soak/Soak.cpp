@@ -11,6 +11,7 @@
 #include "game/GameComponents.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Registry.h"
+#include "platform/media/Sound.h"
 #include "platform/services/Ads.h"
 #include "soak/Invariants.h"
 #include "soak/RandomPlayer.h"
@@ -182,6 +183,7 @@ int main(int argc, char** argv) {
         if (logFile) engine.log().setSink(logFile, false);
         std::string settings = o.assets + "/settings.json";
         if (std::filesystem::exists(settings)) engine.app().loadSettings(settings);
+        engine.system<platform::Audio>().loadClips(CUPCAKE_SOUNDS_DIR);
         const platform::AdsMode modes[] = {platform::AdsMode::Ready, platform::AdsMode::Slow,
                                            platform::AdsMode::Fail, platform::AdsMode::Off};
         engine.system<platform::AdvertServices>().useSimulated(modes[dice() % 4]);

@@ -50,7 +50,18 @@ void FakeAdverts::addRewardedVideoHandler(AdvertEventHandler handler) {
     rewardedHandlers_.push_back(std::move(handler));
 }
 void FakeAdverts::setChildDirected(bool on) {
-    calls.push_back("setChildDirected " + flag(on));
+    if (on != childDirected) calls.push_back("setChildDirected " + flag(on));
+    childDirected = on;
+}
+void FakeAdverts::setNonPersonalised(bool on) {
+    if (on != nonPersonalised) calls.push_back("setNonPersonalised " + flag(on));
+    nonPersonalised = on;
+}
+void FakeAdverts::setVideoAudience(bool child, bool plain) {
+    if (child != videoChildDirected || plain != videoNonPersonalised)
+        calls.push_back("setVideoAudience " + flag(child) + " " + flag(plain));
+    videoChildDirected = child;
+    videoNonPersonalised = plain;
 }
 void FakeAdverts::setTesting(bool on) {
     calls.push_back("setTesting " + flag(on));

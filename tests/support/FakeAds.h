@@ -16,6 +16,9 @@ class FakeAdverts final : public BannerAdverts, public VideoAdverts {
     bool interstitialReady = false;
     bool supported = true;
     std::set<std::string> readyPlacements;
+    // The audience flags as last set. Setting a flag to the value it has is not recorded in calls.
+    bool childDirected = false, nonPersonalised = false;
+    bool videoChildDirected = false, videoNonPersonalised = false;
 
     // Every call in order, queries too, as its name and arguments: "setChildDirected true",
     // "initialiseUnits banner-id interstitial-id", "showBanner top 0", "isInterstitialReady",
@@ -39,6 +42,7 @@ class FakeAdverts final : public BannerAdverts, public VideoAdverts {
     void addInterstitialHandler(AdvertEventHandler handler) override;
     void addRewardedVideoHandler(AdvertEventHandler handler) override;
     void setChildDirected(bool on) override;
+    void setNonPersonalised(bool on) override;
     void setTesting(bool on) override;
     void initialiseUnits(const std::string& bannerUnitId, const std::string& interstitialUnitId) override;
     void showBanner(BannerPosition position, float verticalMargin) override;
@@ -47,6 +51,7 @@ class FakeAdverts final : public BannerAdverts, public VideoAdverts {
     void loadInterstitial() override;
     void showInterstitial() override;
 
+    void setVideoAudience(bool childDirected, bool nonPersonalised) override;
     bool isSupported() const override;
     void initialise(const std::string& gameId, bool testMode) override;
     bool isReady() const override;

@@ -4,6 +4,7 @@
 // also the run scripts' texts and a closeness check of points.
 #pragma once
 
+#include "ads/AdsHandler.h"
 #include "app/Startup.h"
 #include "backend/headless/HeadlessRunner.h"
 #include "core/GameManager.h"
@@ -12,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneFile.h"
+#include "platform/media/Sound.h"
 #include "platform/driver/Script.h"
 #include "platform/services/Ads.h"
 #include "support/FakeAds.h"
@@ -80,6 +82,8 @@ class GameFixture : public ::testing::Test {
     GameFixture() {
         app::registerGame(engine.registry());
         game::GameManager::discardForTests();
+        engine.system<platform::Audio>().loadClips(CUPCAKE_SOUNDS_DIR);
+        game::AdsHandler::discardForTests();
         auto source = std::make_unique<StandInScenes>(engine, CUPCAKE_ASSETS_DIR);
         scenes_ = source.get();
         engine.setSceneSource(std::move(source));

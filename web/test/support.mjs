@@ -24,6 +24,7 @@ const types = {
   ".data": "application/octet-stream",
   ".png": "image/png",
   ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
 };
 
 // Serves the site folder; resolves to { url, close }.
@@ -41,7 +42,14 @@ export function serveSite() {
   });
   return new Promise((done) => {
     server.listen(0, "127.0.0.1", () => {
-      done({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+      done({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        // Stops serving at once: open connections are cut too, so nothing more comes from here.
+        close: () => {
+          server.close();
+          server.closeAllConnections?.();
+        },
+      });
     });
   });
 }

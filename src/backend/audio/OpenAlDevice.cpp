@@ -1,6 +1,7 @@
-// OpenAL output: opening the device quietly, loading the synthesised clips into buffers, lending
-// sources to the platform's sound sources, and openAudio()'s silent fallback. A build without
-// OpenAL's headers gets only the fallback, so the game still builds and runs, silently.
+// OpenAL output: opening the device quietly, loading the clip table's sound files into buffers,
+// lending sources to the platform's sound sources, the channel gains and the music's ducking, and
+// openAudio()'s silent fallback. A build without OpenAL's headers gets only the fallback, so the
+// game still builds and runs, silently.
 #include "backend/audio/OpenAlDevice.h"
 
 #if !__has_include(<AL/al.h>)
@@ -16,7 +17,8 @@ std::unique_ptr<SoundDevice> openAudio(platform::Log& log, const std::string&) {
 
 #else
 
-#include "sounds/SoundSynth.h"
+#include "backend/audio/Mix.h"
+#include "platform/media/WavFile.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -81,6 +83,12 @@ struct OpenAlDevice::Output {
     struct Clip {
         ALuint buffer = 0;
         double seconds = 0;
+        std::string file;
+    };
+    // What the platform asked of a source, kept for the mixer's gains.
+    struct Mixing {
+        platform::SoundChannel channel = platform::SoundChannel::Effects;
+        float volume = 1;
     };
 
     ALCdevice* device = nullptr;
@@ -88,7 +96,16 @@ struct OpenAlDevice::Output {
     std::unordered_map<std::string, Clip> clips;
     std::map<int, ALuint> lent; // platform source -> OpenAL source
     std::vector<ALuint> spare;
+    std::map<int, Mixing> mixing; // by platform source
+    Ducking ducking;
     int made = 0;
+
+    float gainOf(int source) const {
+        auto it = mixing.find(source);
+        Mixing m = it == mixing.end() ? Mixing{} : it->second;
+        float g = m.volume * channelGain(m.channel);
+        return m.channel == platform::SoundChannel::Music ? g * ducking.gain() : g;
+    }
 
     ~Output() {
         if (context) {
@@ -153,6 +170,7 @@ struct OpenAlDevice::Output {
         auto it = lent.find(source);
         if (it == lent.end()) return;
         alSourceStop(it->second);
+        alSourcei(it->second, AL_BUFFER, 0);
         spare.push_back(it->second);
         lent.erase(it);
     }
@@ -171,16 +189,42 @@ OpenAlDevice::OpenAlDevice(const std::string& deviceName) : out_(std::make_uniqu
         throw AudioError("the audio output has no context (error " + hex(alcGetError(out_->device)) + ")");
     alcMakeContextCurrent(out_->context);
     alGetError();
-    for (const platform::SynthesisedSound& sound : platform::synthesiseAll()) {
-        Output::Clip clip{0, sound.seconds()};
-        alGenBuffers(1, &clip.buffer);
-        alBufferData(clip.buffer, AL_FORMAT_MONO16, sound.samples.data(),
-                     ALsizei(sound.samples.size() * sizeof(int16_t)), platform::kSoundRate);
-        if (ALenum error = alGetError(); error != AL_NO_ERROR) {
-            if (clip.buffer) alDeleteBuffers(1, &clip.buffer);
-            throw AudioError("sound \"" + sound.name + "\" could not be loaded (error " + hex(error) + ")");
+}
+
+void OpenAlDevice::load(const platform::SoundClips& clips) {
+    out_->current();
+    failed_.clear();
+    for (const auto& [name, entry] : clips.all()) {
+        if (entry.file.empty()) continue;
+        auto known = out_->clips.find(name);
+        if (known != out_->clips.end() && known->second.file == entry.file) continue;
+        try {
+            platform::WavSound sound = platform::readWav(entry.file);
+            Output::Clip clip{0, sound.info.seconds(), entry.file};
+            alGetError();
+            alGenBuffers(1, &clip.buffer);
+            alBufferData(clip.buffer, AL_FORMAT_MONO16, sound.samples.data(),
+                         ALsizei(sound.samples.size() * sizeof(int16_t)), ALsizei(sound.info.rate));
+            if (ALenum error = alGetError(); error != AL_NO_ERROR) {
+                if (clip.buffer) alDeleteBuffers(1, &clip.buffer);
+                throw AudioError("sound \"" + name + "\" could not be loaded (error " + hex(error) + ")");
+            }
+            if (known != out_->clips.end()) {
+                // A buffer still on a source cannot be deleted: those sources stop first.
+                std::vector<int> using_;
+                for (auto& [source, voice] : out_->lent) {
+                    ALint buffer = 0;
+                    alGetSourcei(voice, AL_BUFFER, &buffer);
+                    if (ALuint(buffer) == known->second.buffer) using_.push_back(source);
+                }
+                for (int source : using_)
+                    out_->giveBack(source);
+                alDeleteBuffers(1, &known->second.buffer);
+            }
+            out_->clips[name] = clip;
+        } catch (const std::exception& e) {
+            failed_.push_back(e.what());
         }
-        out_->clips[sound.name] = clip;
     }
 }
 
@@ -200,7 +244,8 @@ void OpenAlDevice::play(int source, const std::string& clipName, double offset, 
     alSourceRewind(voice); // a source takes a new buffer only when not playing
     alSourcei(voice, AL_BUFFER, ALint(clip->second.buffer));
     alSourcei(voice, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourcef(voice, AL_GAIN, volume);
+    out_->mixing[source].volume = volume;
+    alSourcef(voice, AL_GAIN, out_->gainOf(source));
     alSourcef(voice, AL_SEC_OFFSET, float(at));
     alSourcePlay(voice);
 }
@@ -217,7 +262,40 @@ void OpenAlDevice::stop(int source) {
 
 void OpenAlDevice::setVolume(int source, float volume) {
     out_->current();
-    if (ALuint voice = out_->find(source)) alSourcef(voice, AL_GAIN, volume);
+    out_->mixing[source].volume = volume;
+    if (ALuint voice = out_->find(source)) alSourcef(voice, AL_GAIN, out_->gainOf(source));
+}
+
+void OpenAlDevice::setChannel(int source, platform::SoundChannel channel) {
+    out_->current();
+    out_->mixing[source].channel = channel;
+    if (ALuint voice = out_->find(source)) alSourcef(voice, AL_GAIN, out_->gainOf(source));
+}
+
+void OpenAlDevice::advance(double dt) {
+    out_->current();
+    bool jingle = false;
+    for (auto& [source, voice] : out_->lent)
+        if (channelOf(source) == platform::SoundChannel::Jingle && out_->stateOf(voice) == AL_PLAYING)
+            jingle = true;
+    float before = out_->ducking.gain();
+    if (out_->ducking.advance(dt, jingle) == before) return;
+    for (auto& [source, voice] : out_->lent)
+        if (channelOf(source) == platform::SoundChannel::Music)
+            alSourcef(voice, AL_GAIN, out_->gainOf(source));
+}
+
+platform::SoundChannel OpenAlDevice::channelOf(int source) const {
+    auto it = out_->mixing.find(source);
+    return it == out_->mixing.end() ? platform::SoundChannel::Effects : it->second.channel;
+}
+
+float OpenAlDevice::duckGain() const {
+    return out_->ducking.gain();
+}
+
+bool OpenAlDevice::hasClip(const std::string& name) const {
+    return out_->clips.count(name) > 0;
 }
 
 void OpenAlDevice::setMuted(bool muted) {

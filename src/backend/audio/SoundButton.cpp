@@ -48,12 +48,17 @@ SoundButton::Circle SoundButton::area() const {
 }
 
 void SoundButton::apply() {
+    // Muted is both of the player's switches off, so the button's state is kept between runs and
+    // follows the grown-ups' corner.
+    const platform::PlayerSettings& s = engine_.app().playerSettings();
+    muted_ = !s.effects && !s.music;
     if (auto* device = dynamic_cast<SoundDevice*>(&engine_.system<platform::Audio>().device()))
         if (device->muted() != muted_) device->setMuted(muted_);
 }
 
 void SoundButton::toggle() {
-    muted_ = !muted_;
+    bool on = muted_;
+    engine_.app().setPlayerSettings({.effects = on, .music = on});
     apply();
 }
 

@@ -1,5 +1,6 @@
 // The small round button in the top-right corner that turns all sound (music and effects) off and
-// on again: a speaker with sound waves, or with a cross when muted. It takes the taps that land on
+// on again: a speaker with sound waves, or with a cross when muted. Muted is the player's two
+// settings (effects, music) both off, so it is kept between runs. It takes the taps that land on
 // it before the game sees them, and draws itself into the frame's draw list. It keeps the state and
 // hands it to the engine's sound device every update, so a device installed later follows it too.
 #pragma once

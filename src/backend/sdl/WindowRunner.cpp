@@ -78,6 +78,7 @@ uint64_t runWindow(platform::Engine& engine, const WindowRun& run, platform::Scr
     platform::Engine::Scope scope(engine);
     WindowOptions options;
     options.fullscreen = run.fullscreen;
+    options.width = run.width, options.height = run.height;
     GlWindow window(options);
     bool interactive = run.input == nullptr;
     Launched launched;

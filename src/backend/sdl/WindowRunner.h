@@ -1,6 +1,6 @@
-// The desktop backend's frame loop: a resizable SDL window (1280 x 720, or the whole screen), the
-// player's mouse and touch, 60 frames a second, the platform overlays, and screenshots. Also the
-// offscreen screenshots of headless runs. A backend: it knows the platform, never the game.
+// The desktop backend's frame loop: a resizable SDL window (the run's first size, or the whole
+// screen), the player's mouse and touch, 60 frames a second, the platform overlays, and screenshots.
+// Also the offscreen screenshots of headless runs. A backend: it knows the platform, never the game.
 #pragma once
 
 #include "platform/core/Engine.h"
@@ -18,7 +18,8 @@ struct WindowRun {
     platform::InputSource* input = nullptr;
     std::optional<uint64_t> maxFrames{}; // stop after this many frames
     bool fullscreen = false;
-    std::string shotAtExit{}; // PNG written after the last frame; empty: none
+    std::string shotAtExit{};       // PNG written after the last frame; empty: none
+    int width = 1280, height = 720; // the window's first size in pixels
 };
 
 // Opens the window and runs frames until the window is closed, the input source ends, maxFrames

@@ -95,6 +95,9 @@ struct WebLoop {
                     end(0, "");
                     return false;
                 }
+            } catch (const platform::TargetUnreachable& e) {
+                end(1, e.what());
+                return false;
             } catch (const platform::ContentError& e) {
                 end(2, e.what());
                 return false;
@@ -195,6 +198,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_sound_button() {
     backend::WebLoop& loop = *backend::g_loop;
     backend::SoundButton::Circle c = loop.sound.area();
     text = loop.cssPoint(c.x, c.y) + (loop.sound.muted() ? " 1" : " 0");
+    return text.c_str();
+}
+
+// For the page's tests: the parental gate's button as "X Y" (CSS pixels from the canvas's
+// top-left); empty while the gate is not shown.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_gate_button() {
+    static std::string text;
+    text.clear();
+    if (!backend::g_loop || !backend::g_loop->overlays.gateOpen()) return text.c_str();
+    platform::render::PlatformOverlays::Circle c = backend::g_loop->overlays.gateButton();
+    text = backend::g_loop->cssPoint(c.x, c.y);
+    return text.c_str();
+}
+
+// For the page's tests: the player's settings as "EFFECTS MUSIC" (each 0 or 1).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_settings() {
+    static std::string text;
+    if (!backend::g_loop) return "";
+    const platform::PlayerSettings& s = backend::g_loop->engine.app().playerSettings();
+    text = std::string(s.effects ? "1" : "0") + (s.music ? " 1" : " 0");
     return text.c_str();
 }
 

@@ -18,8 +18,9 @@ struct WebRun {
     platform::InputSource* input = nullptr;
     // Engine frames per display frame: 1 plays at the game's speed; more runs a quick test.
     int framesPerDisplayFrame = 1;
-    // Called once when the run ends: status 0 when the input source ended or the game quit, 2 with
-    // a one-line message when a scene load or the input source failed.
+    // Called once when the run ends: status 0 when the input source ended or the game quit, 1 with
+    // a one-line message when the input source could not reach a target, 2 with one when a scene
+    // load or the input source failed.
     std::function<void(int status, const std::string& message)> onEnd;
 };
 

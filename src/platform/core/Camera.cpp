@@ -1,11 +1,17 @@
 // Orthographic mapping between screen pixels and world units.
 #include "platform/core/Camera.h"
 
+#include <algorithm>
+
 namespace platform {
 
 void Camera::setScreen(int w, int h) {
     width_ = w > 0 ? w : 1;
     height_ = h > 0 ? h : 1;
+}
+
+float Camera::halfHeight() const {
+    return std::max(size, size * safeAspect / aspect());
 }
 
 Vec3 Camera::screenToWorld(Vec3 s) const {

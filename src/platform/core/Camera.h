@@ -1,5 +1,6 @@
-// The main camera: orthographic, looking along +z. It keeps its vertical size; a wider screen sees
-// more on the sides.
+// The main camera: orthographic, looking along +z. It always shows its safe area, size high and
+// size * safeAspect wide about its position: a screen wider than that sees more on the sides, a
+// narrower one fits the safe area's width and sees more above and below.
 #pragma once
 
 #include "platform/core/Math.h"
@@ -13,8 +14,10 @@ struct Ray {
 
 class Camera {
   public:
-    // Half of the visible height in world units, and the camera's world position.
+    // Half of the safe area's height in world units, its width over its height, and the camera's
+    // world position.
     float size = 5;
+    float safeAspect = 16.0f / 9.0f;
     Vec3 position{0, 0, -10};
     float nearPlane = 0.3f;
 
@@ -22,7 +25,9 @@ class Camera {
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
     float aspect() const { return float(width_) / float(height_); }
-    float unitsPerPixel() const { return 2 * size / float(height_); }
+    // Half of the visible height in world units: size, or more on a screen narrower than the safe area.
+    float halfHeight() const;
+    float unitsPerPixel() const { return 2 * halfHeight() / float(height_); }
 
     // World point of a screen point (pixels, origin bottom-left); z of the screen point is the depth
     // in front of the camera.

@@ -68,17 +68,20 @@ nlohmann::json makeDump(Engine& engine) {
     nlohmann::json objects = nlohmann::json::array();
     engine.forEachObject([&](Object& o) { objects.push_back(objectEntry(engine.registry(), o)); });
     const App& app = engine.app();
-    return {{"seed", engine.seed()},
-            {"scene", engine.sceneIndex()},
-            {"time", engine.time()},
-            {"frame", engine.frame()},
-            {"game", section(engine, "game")},
-            {"objects", std::move(objects)},
-            {"ads", section(engine, "ads")},
-            {"app",
-             {{"quit", app.quitRequested()},
-              {"opened", app.openedLinks()},
-              {"cursorVisible", app.cursorVisible()}}}};
+    return {
+        {"seed", engine.seed()},
+        {"scene", engine.sceneIndex()},
+        {"time", engine.time()},
+        {"frame", engine.frame()},
+        {"screen", {{"width", engine.camera().screenWidth()}, {"height", engine.camera().screenHeight()}}},
+        {"game", section(engine, "game")},
+        {"objects", std::move(objects)},
+        {"ads", section(engine, "ads")},
+        {"app",
+         {{"quit", app.quitRequested()},
+          {"opened", app.openedLinks()},
+          {"cursorVisible", app.cursorVisible()},
+          {"settings", {{"effects", app.playerSettings().effects}, {"music", app.playerSettings().music}}}}}};
 }
 
 void writeDump(Engine& engine, const std::string& path) {

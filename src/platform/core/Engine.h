@@ -1,6 +1,8 @@
 // The engine: owns every object of the loaded scenes, runs one frame at a time in a fixed order
 // (activations, physics steps, pointer dispatch, per-frame hooks, facilities, end-of-frame work,
-// scene load) and guards every callback with the failure rule. Knows nothing of the game.
+// scene load) and guards every callback with the failure rule; holds its own registry, dump
+// writers and facilities, so engines work side by side. Its machinery lives in a private state
+// (internal/EngineState.h). Knows nothing of the game.
 #pragma once
 
 #include "platform/core/Camera.h"

@@ -17,8 +17,12 @@
 #include "platform/services/Ads.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/HitArea.h"
+#include "platform/ui/Label.h"
 
 #include <nlohmann/json.hpp>
+
+#include <cmath>
 
 namespace platform {
 
@@ -44,6 +48,8 @@ void registerPlatformComponents(Registry& r) {
     r.add<KeyframeAnimator>("KeyframeAnimator").custom("clip", &KeyframeAnimator::readClip);
     r.add<SoundSource>("SoundSource")
         .field("clip", &SoundSource::clip)
+        .field("variants", &SoundSource::variants)
+        .custom("channel", &SoundSource::readChannel)
         .custom("volume", &SoundSource::readVolume)
         .field("loop", &SoundSource::loop)
         .field("playOnAwake", &SoundSource::playOnAwake)
@@ -62,6 +68,10 @@ void registerPlatformComponents(Registry& r) {
         .field("endColor", &ParticleEffect::endColor)
         .field("order", &ParticleEffect::order)
         .op("play", &ParticleEffect::play);
+    r.add<Label>("Label")
+        .field("text", &Label::text)
+        .field("size", &Label::size)
+        .field("color", &Label::color);
     r.add<Button>("Button").custom("bindings", &Button::readBindings).field("size", &Button::size);
     r.add<Canvas>("Canvas")
         .custom("referenceWidth", &Canvas::readWidth)
@@ -77,16 +87,29 @@ void registerPlatformComponents(Registry& r) {
         auto& s = static_cast<const SoundSource&>(c);
         entry["sound"] = {{"playing", s.isPlaying()}, {"volume", s.volume()}};
     });
-    r.setDumpExtension("Button", [](const Component& c, nlohmann::json& entry) {
+    // Where a press reaches the object, for a collider or a button alike (the same rectangle).
+    auto hit = [](const Component& c, nlohmann::json& entry) {
+        auto px = [](float v) { return std::round(double(v) * 100) / 100; }; // hundredths of a pixel
+        if (auto r = pressArea(c.object()))
+            entry["hit"] = {{"x", px(r->x)}, {"y", px(r->y)}, {"w", px(r->w)}, {"h", px(r->h)}};
+    };
+    r.setDumpExtension("Button", [hit](const Component& c, nlohmann::json& entry) {
         entry["button"] = {{"enabled", c.enabled()}};
+        hit(c, entry);
     });
+    r.setDumpExtension("BoxCollider", hit);
 }
 
 void installPlatformSystems(Engine& engine) {
     installRoutines(engine);
     tween::install(engine);
     engine.addSystem<SpriteCollection>();
-    engine.addSystem<Audio>();
+    Audio& audio = engine.addSystem<Audio>();
+    // The grown-ups' switches reach the sound here, whichever backend plays it.
+    engine.app().followPlayerSettings([&audio](const PlayerSettings& s) {
+        audio.setGroupVolume(SoundGroup::Effects, s.effects ? 1.0f : 0.0f);
+        audio.setGroupVolume(SoundGroup::Music, s.music ? 1.0f : 0.0f);
+    });
     engine.addSystem<Overlay>(engine);
     engine.addSystem<KeyframeAnimators>();
     engine.addSystem<SpriteAnimators>();

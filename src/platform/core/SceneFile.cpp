@@ -229,7 +229,8 @@ class ScratchResolver : public ReferenceResolver {
 
 class BuildResolver : public ReferenceResolver {
   public:
-    BuildResolver(const Prepared& p, const Engine& e, const Registry& r) : ReferenceResolver(r), p_(p), e_(e) {}
+    BuildResolver(const Prepared& p, const Engine& e, const Registry& r)
+        : ReferenceResolver(r), p_(p), e_(e) {}
     ObjectRef resolve(const std::string& ref) const override {
         if (const Node* n = findNode(p_, ref))
             return n->made ? n->made : ObjectRef::missing("no object " + quote(ref));

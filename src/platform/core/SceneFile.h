@@ -4,7 +4,7 @@
 //
 // A scene file is one JSON object:
 //   {
-//     "camera": {"size": 5, "position": [0, 0, -10]},     optional; half the visible height, world
+//     "camera": {"size": 5, "position": [0, 0, -10]},     optional; half the safe area's height (Camera.h)
 //     "objects": [                                         the scene's root objects, in order
 //       {"name": "Holder",                                 required; text without '/', unique among
 //                                                          its siblings

@@ -28,12 +28,19 @@
 
 namespace platform {
 
+// Thrown by an input source when a target it must press lies off screen or under something else: a
+// fault of the layout, and the run stops with exit status 1 and this one-line message.
+struct TargetUnreachable : ContentError {
+    using ContentError::ContentError;
+};
+
 // A source of input for a run, asked once before every frame.
 class InputSource {
   public:
     virtual ~InputSource() = default;
     // Fills the input of the next frame; false when the source has ended and no frame is to run.
-    // Throws ContentError when the run must stop with a message (exit status 2).
+    // Throws ContentError when the run must stop with a message (exit status 2), TargetUnreachable
+    // (status 1) when it cannot reach what it must press.
     virtual bool nextFrame(Engine& engine, Input& input) = 0;
 };
 

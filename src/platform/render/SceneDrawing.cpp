@@ -4,11 +4,13 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Label.h"
 #include "platform/media/Particles.h"
 #include "platform/media/Sprite.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform::render {
 
@@ -118,6 +120,17 @@ void SceneDrawing::visit(Object& o, Walk& walk, const Canvas* canvas, const Mat4
         if (!c->enabled() || !c->isLive()) continue;
         if (const auto* s = dynamic_cast<const Sprite*>(c.get())) {
             addSprite(*s, walk, canvas, matrix);
+        } else if (const auto* l = dynamic_cast<const Label*>(c.get()); l && canvas && !l->text.empty()) {
+            Item item;
+            item.label = l;
+            item.order = canvas->order;
+            item.subOrder = std::numeric_limits<int>::max(); // above the canvas's sprites
+            item.seq = walk.seq;
+            Vec3 centre = matrix.column(3);
+            float x = halfW_ + centre.x * canvas->scale(), y = halfH_ + centre.y * canvas->scale();
+            item.corners = {{x, x, x, x}, {y, y, y, y}};
+            item.glyph = l->size * canvas->scale();
+            overlay_.push_back(item);
         } else if (const auto* p = dynamic_cast<const ParticleEffect*>(c.get())) {
             if (!p->isPlaying()) continue;
             Item item;
@@ -184,6 +197,9 @@ void SceneDrawing::addSprite(const Sprite& s, Walk& walk, const Canvas* canvas, 
 
 void SceneDrawing::emit(const Item& item, DrawList& list, Engine& engine) {
     if (item.particles) return emitParticles(*item.particles, list);
+    if (item.label)
+        return list.textCentred(item.label->text, item.corners.x[0], item.corners.y[0], item.glyph,
+                                item.label->color);
     const Sprite& s = *item.sprite;
     if (const SpriteFrame* f = s.frameInfo()) {
         std::string error;

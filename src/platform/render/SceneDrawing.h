@@ -15,6 +15,7 @@
 
 namespace platform {
 class Canvas;
+class Label;
 class ParticleEffect;
 class Sprite;
 } // namespace platform
@@ -44,6 +45,8 @@ class SceneDrawing {
         uint32_t seq = 0; // hierarchy order, the last tie-break
         const Sprite* sprite = nullptr;
         const ParticleEffect* particles = nullptr;
+        const Label* label = nullptr; // drawn at the centre of its corners
+        float glyph = 0;              // a label's glyph height in pixels
         QuadCorners corners{};
         float halfWidth = 0, halfHeight = 0; // unsquashed size in pixels, for the rounded box
         float ownPixels = 0;                 // screen pixels across the sprite at its own size

@@ -26,6 +26,7 @@ void AdvertCounters::writeTo(nlohmann::json& dump) const {
                    {"videoInits", videoInits},
                    {"videosShown", videosShown},
                    {"rewardedShown", rewardedShown},
+                   {"unmarkedRequests", unmarkedRequests},
                    {"events", events}};
 }
 

@@ -37,6 +37,8 @@ class BannerAdverts {
 
     // Every later request is marked as directed at children.
     virtual void setChildDirected(bool on) = 0;
+    // Every later request asks for adverts chosen without the player's personal data.
+    virtual void setNonPersonalised(bool on) = 0;
     // Asks for test adverts.
     virtual void setTesting(bool on) = 0;
     // Named apart from the video service's initialise so that one object can serve both.
@@ -67,6 +69,9 @@ class VideoAdverts {
 
     virtual ~VideoAdverts() = default;
 
+    // Every later video request is marked as directed at children and asks for adverts chosen
+    // without personal data (the banner service's two flags, for this service).
+    virtual void setVideoAudience(bool childDirected, bool nonPersonalised) = 0;
     // False on a device where the service cannot run; it then never has a video ready.
     virtual bool isSupported() const = 0;
     // Starts loading videos for every placement; later calls are ignored.
@@ -95,6 +100,7 @@ struct AdvertCounters {
     int videoInits = 0;                    // initialise calls
     int videosShown = 0;                   // videos of placements other than the rewarded one that began
     int rewardedShown = 0;                 // rewarded videos that began
+    int unmarkedRequests = 0;              // requests made without both child-directed flags on
     std::vector<std::string> events;       // names of the events reported, in order
 
     // Writes dump["ads"].

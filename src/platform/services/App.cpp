@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -56,6 +57,48 @@ std::string shown(const std::string& s) {
 
 } // namespace
 
+void App::requestGate(std::function<void()> onPassed) {
+    if (!onPassed) return;
+    if (gate_)
+        gate_(std::move(onPassed));
+    else
+        onPassed();
+}
+
+void App::usePlayerSettingsStore(std::unique_ptr<PlayerSettingsStore> store,
+                                 std::function<void(const std::string&)> log) {
+    store_ = std::move(store);
+    storeLog_ = std::move(log);
+    if (!store_) return;
+    PlayerSettings loaded;
+    std::optional<std::string> text = store_->read();
+    std::string problem;
+    if (!text) {
+        if (storeLog_) storeLog_("player settings: none in " + store_->describe() + ", using the defaults");
+    } else if (auto parsed = parsePlayerSettings(*text, problem)) {
+        loaded = *parsed;
+    } else if (storeLog_) {
+        storeLog_("player settings: " + store_->describe() + ": " + problem + ", using the defaults");
+    }
+    player_ = loaded;
+    for (auto& listener : listeners_)
+        listener(player_);
+}
+
+void App::setPlayerSettings(const PlayerSettings& settings) {
+    player_ = settings;
+    for (auto& listener : listeners_)
+        listener(player_);
+    std::string problem;
+    if (store_ && !store_->write(playerSettingsText(player_), problem) && storeLog_)
+        storeLog_("player settings not saved to " + store_->describe() + ": " + problem);
+}
+
+void App::followPlayerSettings(std::function<void(const PlayerSettings&)> listener) {
+    listener(player_);
+    listeners_.push_back(std::move(listener));
+}
+
 void App::loadSettings(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw ContentError(path + ": cannot open settings file");
@@ -90,12 +133,21 @@ void App::loadSettings(const std::string& path) {
             throw ContentError(path + ": \"" + key + "\": " + shown(out) +
                                " is not an http or https link with a host");
     };
+    auto seconds = [&](const char* key, double& out) {
+        if (!j.contains(key)) return;
+        if (!j[key].is_number() || j[key].get<double>() < 0 || !std::isfinite(j[key].get<double>()))
+            throw ContentError(path + ": \"" + key + "\": expected seconds, 0 or more");
+        out = j[key].get<double>();
+    };
     text("applicationId", s.applicationId);
     link("privacyPolicyUrl", s.privacyPolicyUrl);
     link("storeUrl", s.storeUrl);
+    seconds("advertFirstAfterSeconds", s.advertFirstAfterSeconds);
+    seconds("advertMinimumGapSeconds", s.advertMinimumGapSeconds);
+    static const std::set<std::string> known = {"applicationId", "privacyPolicyUrl", "storeUrl",
+                                                "advertFirstAfterSeconds", "advertMinimumGapSeconds"};
     for (auto& [key, value] : j.items())
-        if (key != "applicationId" && key != "privacyPolicyUrl" && key != "storeUrl")
-            throw ContentError(path + ": unknown setting " + shown(key));
+        if (!known.contains(key)) throw ContentError(path + ": unknown setting " + shown(key));
     settings = s;
 }
 

@@ -3,7 +3,10 @@
 // parental gate and hands the address to the system.
 #pragma once
 
+#include "platform/services/PlayerSettings.h"
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,10 @@ struct AppSettings {
     std::string applicationId = "com.example.cupcake";
     std::string privacyPolicyUrl = "https://example.com/privacy";
     std::string storeUrl = "https://store.example.com";
+    // Advert pacing (game seconds): no full-screen advert before this long after the title first
+    // activated, none within the gap after the previous one closed. 0 and 0 pace nothing.
+    double advertFirstAfterSeconds = 0;
+    double advertMinimumGapSeconds = 0;
 };
 
 class App {
@@ -28,6 +35,11 @@ class App {
     const std::vector<std::string>& openedLinks() const { return opened_; }
     void setLinkOpener(std::function<void(const std::string&)> opener) { opener_ = std::move(opener); }
 
+    // Asks for the parental gate; onPassed runs once a grown-up has passed it. With no gate
+    // installed (nobody at the screen: headless and scripted runs) it runs at once.
+    void requestGate(std::function<void()> onPassed);
+    void setGate(std::function<void(std::function<void()>)> gate) { gate_ = std::move(gate); }
+
     const std::string& applicationId() const { return settings.applicationId; }
 
     // A hidden cursor is shown again by the backend when the pointer is released.
@@ -38,11 +50,29 @@ class App {
     // naming the file and key on a malformed file.
     void loadSettings(const std::string& path);
 
+    // --- the player's settings ---
+    const PlayerSettings& playerSettings() const { return player_; }
+    // Takes the store and reads the settings from it. Nothing stored, or a bad text, means the
+    // defaults and one debug line through `log` (never an error). nullptr: no store, as in
+    // headless runs, which keep the defaults and save nothing.
+    void usePlayerSettingsStore(std::unique_ptr<PlayerSettingsStore> store,
+                                std::function<void(const std::string&)> log);
+    // Changes the settings, tells every listener and saves them to the store; a failed save is one
+    // debug line and the change holds for this run.
+    void setPlayerSettings(const PlayerSettings& settings);
+    // Called with the settings now and on every later change.
+    void followPlayerSettings(std::function<void(const PlayerSettings&)> listener);
+
   private:
     bool quit_ = false;
     bool cursorVisible_ = true;
     std::vector<std::string> opened_;
     std::function<void(const std::string&)> opener_;
+    std::function<void(std::function<void()>)> gate_;
+    PlayerSettings player_;
+    std::unique_ptr<PlayerSettingsStore> store_;
+    std::function<void(const std::string&)> storeLog_;
+    std::vector<std::function<void(const PlayerSettings&)>> listeners_;
 };
 
 // True for an absolute http:// or https:// address with a host and no control characters.

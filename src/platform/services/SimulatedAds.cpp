@@ -49,6 +49,7 @@ void SimulatedAdverts::report(const std::vector<AdvertEventHandler>& handlers, c
 }
 
 void SimulatedAdverts::showBanner(BannerPosition position, float verticalMargin) {
+    checkBannerRequest();
     counters_.bannerShown = true;
     counters_.bannerPosition = position == BannerPosition::TopCentre ? "top" : "bottom";
     bannerPosition_ = position;
@@ -73,6 +74,7 @@ void SimulatedAdverts::removeBanner() {
 }
 
 void SimulatedAdverts::loadInterstitial() {
+    checkBannerRequest();
     ++counters_.interstitialLoads;
     if (interstitial_ != Load::None) return; // one load at a time; a ready one stays ready
     interstitial_ = Load::Loading;
@@ -89,6 +91,7 @@ void SimulatedAdverts::loadInterstitial() {
 
 void SimulatedAdverts::showInterstitial() {
     if (interstitial_ != Load::Ready || showing_ != Showing::Nothing) return;
+    checkBannerRequest();
     interstitial_ = Load::None;
     showing_ = Showing::Interstitial;
     shownAt_ = now_;
@@ -98,6 +101,7 @@ void SimulatedAdverts::showInterstitial() {
 
 void SimulatedAdverts::initialise(const std::string&, bool) {
     ++counters_.videoInits;
+    checkVideoRequest();
     if (videoStarted_ || !isSupported()) return;
     videoStarted_ = true;
     loadVideo(kDefaultPlacement);
@@ -118,6 +122,7 @@ bool SimulatedAdverts::isReady(const std::string& placement) const {
 void SimulatedAdverts::show(const std::string& placement, VideoResultCallback onResult) {
     if (showing_ != Showing::Nothing || !isReady(placement))
         return deliver(std::move(onResult), VideoResult::Failed);
+    checkVideoRequest();
     placements_[placement] = Load::None;
     ++(placement == kRewardedPlacement ? counters_.rewardedShown : counters_.videosShown);
     showing_ = Showing::Video;

@@ -24,8 +24,10 @@ class SimulatedAdverts final : public BannerAdverts, public VideoAdverts {
     void addBannerHandler(AdvertEventHandler handler) override;
     void addInterstitialHandler(AdvertEventHandler handler) override;
     void addRewardedVideoHandler(AdvertEventHandler handler) override;
-    // Simulated adverts are always test adverts fit for children; both flags change nothing.
-    void setChildDirected(bool) override {}
+    // Simulated adverts are always test adverts fit for children; the audience flags are only
+    // checked (a request made without them counts in unmarkedRequests), testing changes nothing.
+    void setChildDirected(bool on) override { bannerChild_ = on; }
+    void setNonPersonalised(bool on) override { bannerPlain_ = on; }
     void setTesting(bool) override {}
     void initialiseUnits(const std::string&, const std::string&) override {}
     void showBanner(BannerPosition position, float verticalMargin) override;
@@ -34,6 +36,10 @@ class SimulatedAdverts final : public BannerAdverts, public VideoAdverts {
     void loadInterstitial() override;
     void showInterstitial() override;
 
+    void setVideoAudience(bool childDirected, bool nonPersonalised) override {
+        videoChild_ = childDirected;
+        videoPlain_ = nonPersonalised;
+    }
     bool isSupported() const override { return mode_ != AdsMode::Off; }
     // Any game id will do, even none.
     void initialise(const std::string& gameId, bool testMode) override;
@@ -76,9 +82,13 @@ class SimulatedAdverts final : public BannerAdverts, public VideoAdverts {
                 const std::string& message = {});
     void deliver(VideoResultCallback onResult, VideoResult result);
     void loadVideo(const std::string& placement);
+    // Counts a request made without both audience flags of its service.
+    void checkBannerRequest() { counters_.unmarkedRequests += !(bannerChild_ && bannerPlain_); }
+    void checkVideoRequest() { counters_.unmarkedRequests += !(videoChild_ && videoPlain_); }
 
     Engine& engine_;
     AdsMode mode_;
+    bool bannerChild_ = false, bannerPlain_ = false, videoChild_ = false, videoPlain_ = false;
     double now_ = 0;
     double autoClose_ = kVideoSeconds;
     std::vector<Due> due_;

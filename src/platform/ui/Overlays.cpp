@@ -58,10 +58,12 @@ PlatformOverlays::PlatformOverlays(Engine& engine, bool interactive,
                                    std::function<void(const std::string&)> launch)
     : engine_(engine), interactive_(interactive), launch_(std::move(launch)) {
     engine_.app().setLinkOpener([this](const std::string& url) { openGate(url); });
+    engine_.app().setGate([this](std::function<void()> onPassed) { openGate("", std::move(onPassed)); });
 }
 
 PlatformOverlays::~PlatformOverlays() {
     engine_.app().setLinkOpener(nullptr);
+    engine_.app().setGate(nullptr);
 }
 
 SimulatedAdverts* PlatformOverlays::adverts() const {
@@ -69,12 +71,14 @@ SimulatedAdverts* PlatformOverlays::adverts() const {
     return services ? services->simulated() : nullptr;
 }
 
-void PlatformOverlays::openGate(const std::string& url) {
-    if (!interactive_) {
-        if (launch_) launch_(url);
-        return;
-    }
+void PlatformOverlays::openGate(const std::string& url, std::function<void()> onPassed) {
+    if (!onPassed)
+        onPassed = [this, url] {
+            if (launch_) launch_(url);
+        };
+    if (!interactive_) return onPassed();
     pendingLink_ = url;
+    pendingPass_ = std::move(onPassed);
     gateHeld_ = 0;
 }
 
@@ -132,7 +136,7 @@ Input PlatformOverlays::update(const Input& player, int screenWidth, int screenH
         bannerTop_ = sim->bannerPosition() == BannerPosition::TopCentre;
         bannerMargin_ = sim->bannerMargin();
     }
-    if (!pendingLink_.empty() && free) gateShown_ = true;
+    if (pendingPass_ && free) gateShown_ = true;
 
     bool held = player.held, backDown = player.backHeld;
     if (interactive_) {
@@ -149,11 +153,12 @@ Input PlatformOverlays::update(const Input& player, int screenWidth, int screenH
                 if (gateShown_ && gateButton().contains(player.x, player.y)) {
                     gateHeld_ += kFrame;
                     if (gateHeld_ >= kGateHoldSeconds - 1e-6) {
-                        std::string url = std::move(pendingLink_);
+                        auto passed = std::move(pendingPass_);
+                        pendingPass_ = nullptr;
                         pendingLink_.clear();
                         gateShown_ = gateHolding_ = false;
                         gateHeld_ = 0;
-                        if (launch_) launch_(url);
+                        passed();
                     }
                 } else {
                     gateHolding_ = false; // slid off: start again
@@ -191,6 +196,7 @@ void PlatformOverlays::release(float x, float y) {
         if (gateShown_) {
             gateShown_ = false;
             pendingLink_.clear();
+            pendingPass_ = nullptr;
         } else if (SimulatedAdverts* sim = adverts()) {
             sim->closeAdvert();
             full_ = Full::Nothing;
@@ -204,6 +210,7 @@ void PlatformOverlays::back() {
     if (gateShown_) {
         gateShown_ = false;
         pendingLink_.clear();
+        pendingPass_ = nullptr;
     } else if (closeVisible()) {
         if (SimulatedAdverts* sim = adverts()) sim->closeAdvert();
         full_ = Full::Nothing;
@@ -262,8 +269,9 @@ void PlatformOverlays::draw(DrawList& list) const {
         list.rect(0, 0, w, h, {0.1f, 0.08f, 0.15f, 0.7f});
         list.rect(w * 0.2f, h * 0.12f, w * 0.6f, h * 0.76f, {0.98f, 0.96f, 1, 1}, 5 * unit);
         list.textCentred("FOR GROWN-UPS", w / 2, h * 0.8f, 5 * unit, ink);
-        list.textCentred("HOLD THE BUTTON FOR 3 SECONDS TO OPEN THE LINK", w / 2, h * 0.71f, 2.2f * unit,
-                         ink);
+        list.textCentred(pendingLink_.empty() ? "HOLD THE BUTTON FOR 3 SECONDS TO GO ON"
+                                              : "HOLD THE BUTTON FOR 3 SECONDS TO OPEN THE LINK",
+                         w / 2, h * 0.71f, 2.2f * unit, ink);
         Circle b = gateButton();
         float progress = float(std::min(1.0, gateHeld_ / kGateHoldSeconds));
         circle(list, b.x, b.y, b.radius,

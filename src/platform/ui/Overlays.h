@@ -60,7 +60,7 @@ class PlatformOverlays {
   private:
     enum class Full { Nothing, Interstitial, Video };
     SimulatedAdverts* adverts() const;
-    void openGate(const std::string& url);
+    void openGate(const std::string& url, std::function<void()> onPassed = {});
     void press(float x, float y);
     void release(float x, float y);
     void back();
@@ -75,6 +75,7 @@ class PlatformOverlays {
     bool banner_ = false, bannerTop_ = false;
     float bannerMargin_ = 0;
     std::string pendingLink_;
+    std::function<void()> pendingPass_; // what passing the gate does (launch the link, or else)
     bool gateShown_ = false;
     double gateHeld_ = 0;
     bool gateHolding_ = false; // the press began on the gate's button

@@ -55,7 +55,6 @@ struct ObjectModel {
     static bool& activated(Component& c) { return c.activated_; }
     static bool& activationQueued(Component& c) { return c.activationQueued_; }
     static bool& removing(Component& c) { return c.removing_; }
-    static bool enabledFlag(const Component& c) { return c.enabled_; }
     static std::shared_ptr<Object> owner(const Component& c) { return c.owner_.lock(); }
     static bool ownedBy(const Component& c, const Object& o) {
         return c.ownerObject_ == &o && !c.owner_.expired();
