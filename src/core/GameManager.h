@@ -27,6 +27,13 @@ class GameManager {
     int32_t Cake = 0;     // chosen cupcake
     int32_t cream = 0;    // chosen cream
     int32_t CountRay = 0; // frosting cells counted
+    // Ours, after the record's own fields: what the choice scene's top, character and pattern were
+    // (the variant number, -1 for none), so later scenes can draw them; and whether the cupcake has
+    // been eaten up since the last restore.
+    int32_t chosenTop = -1;
+    int32_t chosenFace = -1;
+    int32_t chosenPattern = -1;
+    bool allEaten = false;
 
   private:
     static GameManager* instance;

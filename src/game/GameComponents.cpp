@@ -6,6 +6,7 @@
 #include "batter/RegisterBatter.h"
 #include "core/GameManager.h"
 #include "core/RegisterCore.h"
+#include "delight/RegisterDelight.h"
 #include "eating/RegisterEating.h"
 #include "scenes/RegisterScenes.h"
 #include "tools/RegisterTools.h"
@@ -23,17 +24,29 @@ void registerGameComponents(platform::Registry& registry) {
     registerToolsComponents(registry);
     registerEatingComponents(registry);
     registerScenesComponents(registry);
+    registerDelightComponents(registry);
 }
 
 void dumpGameState(nlohmann::json& out) {
     const GameManager& g = GameManager::Instance();
-    out = nlohmann::json{{"check", g.check}, {"A", g.A},
-                         {"B", g.B},         {"C", g.C},
-                         {"D", g.D},         {"E", g.E},
-                         {"F", g.F},         {"EggA", g.EggA},
-                         {"EggB", g.EggB},   {"Anim", g.Anim},
-                         {"Pipe1", g.Pipe1}, {"Cake", g.Cake},
-                         {"cream", g.cream}, {"CountRay", g.CountRay}};
+    out = nlohmann::json{{"check", g.check},
+                         {"A", g.A},
+                         {"B", g.B},
+                         {"C", g.C},
+                         {"D", g.D},
+                         {"E", g.E},
+                         {"F", g.F},
+                         {"EggA", g.EggA},
+                         {"EggB", g.EggB},
+                         {"Anim", g.Anim},
+                         {"Pipe1", g.Pipe1},
+                         {"Cake", g.Cake},
+                         {"cream", g.cream},
+                         {"CountRay", g.CountRay},
+                         {"chosenTop", g.chosenTop},
+                         {"chosenFace", g.chosenFace},
+                         {"chosenPattern", g.chosenPattern},
+                         {"allEaten", g.allEaten}};
 }
 
 } // namespace game

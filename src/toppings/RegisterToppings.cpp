@@ -3,6 +3,7 @@
 #include "toppings/RegisterToppings.h"
 
 #include "platform/core/Registry.h"
+#include "toppings/KeptChoice.h"
 #include "toppings/Rotstion.h"
 #include "toppings/ToppingScript.h"
 #include "toppings/ToppingScriptA.h"
@@ -44,6 +45,7 @@ void registerToppingsComponents(platform::Registry& r) {
     r.add<Rotstion>("Rotstion")
         .field("rotationvalue", &Rotstion::rotationvalue)
         .field("time", &Rotstion::time);
+    r.add<KeptChoice>("KeptChoice").field("choice", &KeptChoice::choice).field("prefix", &KeptChoice::prefix);
 }
 
 } // namespace game

@@ -16,7 +16,9 @@ namespace tw = platform::tween;
 
 void ToppingScript::onActivate() {
     clearFlags();
-    GameManager::Instance().Cake = 0;
+    GameManager& g = GameManager::Instance();
+    g.Cake = 0;
+    g.chosenTop = g.chosenFace = g.chosenPattern = -1;
     tw::moveX(engine().find("Panel (2)"), -140, 2);
 }
 
@@ -39,12 +41,21 @@ const char* ToppingScript::landingPoint(int kind) const {
 }
 
 void ToppingScript::finish(int kind) {
+    keepChoice(kind);
     if (kind <= 2)
         Del();
     else if (kind == 3)
         Del1();
     else
         Del2();
+}
+
+// Recorded at the landing, from the variant number as it is then, as the holders show it.
+void ToppingScript::keepChoice(int kind) {
+    GameManager& g = GameManager::Instance();
+    if (kind == 2) g.chosenTop = topint1;
+    if (kind == 3) g.chosenFace = topint2;
+    if (kind == 4) g.chosenPattern = topint3;
 }
 
 void ToppingScript::beforeTemplate(int kind, int) {

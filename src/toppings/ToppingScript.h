@@ -31,6 +31,8 @@ class ToppingScript : public ToppingBase {
     void afterJump(int kind, platform::Object& copy) override;
 
   private:
+    // The landed top, character or pattern into the game state's chosen fields.
+    void keepChoice(int kind);
     void showOnHolder(const char* holder, const char* prefix, int number);
 };
 

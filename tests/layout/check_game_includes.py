@@ -7,9 +7,9 @@ import pathlib
 import re
 import sys
 
-GAME_FOLDERS = ["core", "scenes", "batter", "toppings", "tools", "eating", "ads", "game"]
+GAME_FOLDERS = ["core", "scenes", "batter", "toppings", "tools", "eating", "ads", "delight", "game"]
 # Lower folders reach scene controllers only through the engine's lookups and operation calls.
-LOWER_FOLDERS = ["core", "batter", "toppings", "tools", "eating", "ads"]
+LOWER_FOLDERS = ["core", "batter", "toppings", "tools", "eating", "ads", "delight"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]*"')
 
 

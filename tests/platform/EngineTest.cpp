@@ -246,6 +246,56 @@ TEST_F(EngineFixture, OverlayIsHitBeforeColliders) {
     EXPECT_EQ(std::find(journal.begin(), journal.end(), "world:down"), journal.end());
 }
 
+// The reaction layer: hit areas that only a press nothing else took reaches. Ray casts against the
+// default layers and trigger detection never see them; a press on a collider whose components take
+// no press (a picture with a box) goes on to them, and that object still gets its drag and release.
+TEST_F(EngineFixture, ThePressNothingTookGoesOnToTheReactionLayer) {
+    struct Passive : Component {}; // takes no press
+    Object& reaction = *engine.create("Reaction");
+    reaction.add<Collider>().size = {10, 10, 1};
+    reaction.setLayer(kReactionLayer);
+    probe(reaction, "reaction");
+    Object& task = *engine.create("Task");
+    task.transform().setPosition({-2, 0, 1});
+    task.add<Collider>();
+    probe(task, "task");
+    Object& scenery = *engine.create("Scenery");
+    scenery.transform().setPosition({2, 0, 1});
+    scenery.add<Collider>();
+    scenery.add<Passive>();
+    frames(1);
+    EXPECT_FALSE(engine.physics().raycast(engine.camera().screenRay(640, 360), 1000)) << "open ground";
+    auto layerHit = engine.physics().raycastLayer(engine.camera().screenRay(640, 360), 1000, kReactionLayer);
+    ASSERT_TRUE(layerHit);
+    EXPECT_EQ(layerHit->object, &reaction);
+
+    struct Case {
+        Vec3 at;
+        std::vector<std::string> presses;
+    };
+    for (const Case& c :
+         {Case{{0, 0}, {"reaction:down"}}, Case{{-2, 0}, {"task:down"}}, Case{{2, 0}, {"reaction:down"}}}) {
+        journal.clear();
+        engine.tick(at(c.at, true, true));
+        engine.tick(at(c.at, false, false, true));
+        std::vector<std::string> presses;
+        for (const std::string& line : journal)
+            if (line.ends_with(":down")) presses.push_back(line);
+        EXPECT_EQ(presses, c.presses) << c.at.x;
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "reaction:up"), 0) << "only its press is told";
+    }
+
+    Object& bag = *engine.create("Bag");
+    bag.add<Collider>().isTrigger = true;
+    probe(bag, "bag");
+    journal.clear();
+    frames(3);
+    EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
+                            [](const std::string& l) { return l.find("enter") != std::string::npos; }),
+              0)
+        << "no trigger entry with a reaction area";
+}
+
 // Counts its hooks and then calls the base ones, which do nothing.
 struct CallsBase : Component {
     int frames = 0, steps = 0;

@@ -1,7 +1,7 @@
 // The rendered sounds (the build's sound folder) measured as a machine can listen: every clip of
 // the recipes there at its planned length, up to date, under -1 dBFS and above silence, starting
 // with a ramp and ending in silence, loops without a seam, a music loop that is long, changing and
-// free of note clicks, little harsh treble, the half-rate copy of the web build, and every sound
+// free of note clicks, little harsh treble, the web build's lower rate, and every sound
 // the scene files name, at the lengths the scenes' timing was made for.
 #include "platform/media/WavFile.h"
 #include "sounds/SoundSynth.h"
@@ -237,22 +237,25 @@ TEST(RenderedSounds, LittleHarshTreble) {
     }
 }
 
-TEST(RenderedSounds, HalfRateKeepsTheToneAndDropsWhatTheRateCannotHold) {
+TEST(RenderedSounds, TheWebsLowerRateKeepsTheToneAndDropsWhatTheRateCannotHold) {
     auto tone = [](double hz, size_t n) {
         std::vector<int16_t> s(n);
         for (size_t i = 0; i < n; ++i)
             s[i] = int16_t(std::lround(16000 * std::sin(2 * std::numbers::pi * hz * double(i) / kSoundRate)));
         return s;
     };
-    std::vector<int16_t> low = halveRate(tone(1000, 44101), false);
-    EXPECT_EQ(low.size(), 22051u);
+    std::vector<int16_t> low = reduceRate(tone(1000, 44101), 3, false);
+    EXPECT_EQ(low.size(), 14701u);
     EXPECT_NEAR(peak(low, 100, low.size() - 100), 16000 / 32768.0, 0.01);
-    std::vector<int16_t> high = halveRate(tone(15000, 44100), false);
+    std::vector<int16_t> high = reduceRate(tone(9000, 44100), 3, false);
     EXPECT_LT(peak(high, 100, high.size() - 100), 0.005);
     // A loop is filtered round its seam: a steady loop stays steady to its ends.
-    std::vector<int16_t> steady = halveRate(std::vector<int16_t>(1000, 5000), true);
+    std::vector<int16_t> steady = reduceRate(std::vector<int16_t>(1000, 5000), 3, true);
     EXPECT_EQ(*std::min_element(steady.begin(), steady.end()),
               *std::max_element(steady.begin(), steady.end()));
+    // Every clip's length divides by three, so the web's playing times are the desktop's exactly.
+    for (const ClipPlan& plan : clipPlans())
+        EXPECT_EQ(plan.samples() % 3, 0) << plan.name;
 }
 
 namespace {
@@ -310,10 +313,45 @@ TEST(SceneSounds, EachSoundObjectKeepsTheLengthTheScenesTimingWasMadeFor) {
     // Every variant of a source lasts as long as the source's one clip did, so a headless run sees
     // the same playing times whichever is chosen. (The music loops: its length is its own.)
     const std::map<std::string, double> lengths{
-        {"Dip", 0.3},  {"M", 1.5},     {"FP", 1.5},     {"PF", 0.6},    {"NamF", 1.5}, {"sugarP", 1.2},
-        {"P", 0.3},    {"Break", 0.4}, {"SS", 2.0},     {"Mi", 0.15},   {"B", 0.15},   {"F", 0.15},
-        {"Su", 0.15},  {"S", 0.15},    {"Bu", 0.15},    {"E", 0.15},    {"TP", 1.2},   {"Btn", 0.15},
-        {"Tick", 1.0}, {"Ting", 1.5},  {"Click", 0.15}, {"click", 0.3}, {"Eat", 0.5},
+        {"Dip", 0.3},
+        {"M", 1.5},
+        {"FP", 1.5},
+        {"PF", 0.6},
+        {"NamF", 1.5},
+        {"sugarP", 1.2},
+        {"P", 0.3},
+        {"Break", 0.4},
+        {"SS", 2.0},
+        {"Mi", 0.15},
+        {"B", 0.15},
+        {"F", 0.15},
+        {"Su", 0.15},
+        {"S", 0.15},
+        {"Bu", 0.15},
+        {"E", 0.15},
+        {"TP", 1.2},
+        {"Btn", 0.15},
+        {"Tick", 1.0},
+        {"Ting", 1.5},
+        {"Click", 0.15},
+        {"click", 0.3},
+        {"Eat", 0.5},
+        // The answers to taps on scenery.
+        {"TapAnywhere", 0.15},
+        {"TapTitle", 0.3},
+        {"TapFridge", 0.3},
+        {"TapPantry", 0.3},
+        {"TapEggBox", 0.6},
+        {"TapBowl", 0.3},
+        {"TapTray", 0.3},
+        {"TapOven", 0.3},
+        {"TapDial", 0.15},
+        {"TapPlate", 0.3},
+        {"TapCupcake", 0.5},
+        {"TapSwing1", 0.3},
+        {"TapSwing2", 0.3},
+        {"TapSwing3", 1.2},
+        {"TapSwing4", 1.2},
     };
     // Objects whose length differs between scenes.
     const std::map<std::pair<std::string, std::string>, double> inScene{

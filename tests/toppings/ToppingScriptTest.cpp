@@ -184,6 +184,40 @@ TEST_F(Choice, ASecondCupcakeLandsBesideTheFirstAndTakesCakeAtThePress) {
     }
 }
 
+// The top, character and pattern are kept for the later scenes: each is recorded when its copy
+// lands, from the number the holder shows; a cupcake choice touches none of them; a new visit
+// starts from none.
+TEST_F(Choice, LandedChoicesAreKeptInTheGameStateUntilTheSceneStartsAgain) {
+    game::GameManager& g = game::GameManager::Instance();
+    EXPECT_EQ(g.chosenTop, -1);
+    EXPECT_EQ(g.chosenFace, -1);
+    EXPECT_EQ(g.chosenPattern, -1);
+    double pressed = engine.time();
+    choose(2, 1);
+    choose(3, 2);
+    choose(4, 0);
+    choose(1, 3);
+    EXPECT_EQ(g.chosenTop, -1) << "not before the landing";
+    runUntil(pressed + 0.9);
+    choose(3, 1);
+    runUntil(pressed + 1.1);
+    EXPECT_EQ(g.chosenTop, 1);
+    EXPECT_EQ(g.chosenFace, 1) << "the number when the landing runs, as the holder shows it";
+    EXPECT_EQ(frameOf("Char"), "char-1");
+    EXPECT_EQ(g.chosenPattern, 0);
+    nlohmann::json state = dump()["game"];
+    EXPECT_EQ(state["chosenTop"], 1);
+    EXPECT_EQ(state["chosenFace"], 1);
+    EXPECT_EQ(state["chosenPattern"], 0);
+    EXPECT_EQ(state["allEaten"], false);
+    load(4);
+    frames(1);
+    EXPECT_EQ(g.chosenTop, -1);
+    EXPECT_EQ(g.chosenFace, -1);
+    EXPECT_EQ(g.chosenPattern, -1);
+    EXPECT_EQ(engine.log().errorCount(), 0);
+}
+
 TEST_F(Choice, TwoCharactersWithinOneSecondBothShowTheSecondNumber) {
     double first = engine.time();
     choose(3, 0);

@@ -401,7 +401,17 @@ void Engine::State::dispatchPointer() {
     };
     if (input.pressed) {
         pressed = engine.hitTest(input.x, input.y);
-        if (Object* o = pressed.get()) call(*o, &Component::onPointerDown);
+        bool taken = false;
+        if (Object* o = pressed.get()) {
+            call(*o, &Component::onPointerDown);
+            for (const auto& c : o->components())
+                taken = taken || (c->enabled() && c->takesPresses());
+        }
+        // A press that nothing took goes on to the reaction layer, and only its press is told.
+        if (!taken)
+            if (auto hit = engine.physics_.raycastLayer(engine.camera_.screenRay(input.x, input.y), 1000.0f,
+                                                        kReactionLayer))
+                call(*hit->object, &Component::onPointerDown);
     }
     // Dragging starts in the frame after the press: a tap presses and releases without a drag.
     if (input.held && !input.pressed)

@@ -74,15 +74,16 @@ class Component : public std::enable_shared_from_this<Component> {
     // Shared handle to this component for callbacks that must keep it alive.
     template <class T> std::shared_ptr<T> self() { return std::static_pointer_cast<T>(shared_from_this()); }
 
-    // A new T, noting which of onFrame and onPhysicsStep T overrides: the engine never calls the
-    // others. Object::add and the Registry make components this way; a component made otherwise
-    // gets both hooks called.
+    // A new T, noting which of onFrame, onPhysicsStep and onPointerDown T overrides: the engine never
+    // calls the first two otherwise, and a press goes past a component without the third. Object::add and the
+    // Registry make components this way; a component made otherwise gets both hooks called.
     template <class T, class... A> static std::shared_ptr<T> make(A&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_shared<T>(std::forward<A>(args)...);
         Component& base = *c;
         base.hasFrameHook_ = !std::is_same_v<decltype(&T::onFrame), void (Component::*)()>;
         base.hasPhysicsHook_ = !std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>;
+        base.hasPointerDownHook_ = !std::is_same_v<decltype(&T::onPointerDown), void (Component::*)()>;
         return c;
     }
 
@@ -90,6 +91,9 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void onFrame() {}
     virtual void onPhysicsStep() {}
     virtual void onPointerDown() {}
+    // False when the type does not override onPointerDown: a press on the object reaches nothing
+    // here (a picture's box). Components made otherwise than by make() count as taking presses.
+    bool takesPresses() const { return hasPointerDownHook_; }
     // Every frame after the press while the pointer that pressed the object stays down.
     virtual void onPointerDrag() {}
     virtual void onPointerUp() {}
@@ -114,6 +118,7 @@ class Component : public std::enable_shared_from_this<Component> {
     bool removing_ = false;
     bool hasFrameHook_ = true; // false: the type does not override the hook
     bool hasPhysicsHook_ = true;
+    bool hasPointerDownHook_ = true;
 };
 
 // Handle to a component of type T. Dereferencing an empty handle throws MissingComponent.

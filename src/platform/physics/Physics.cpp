@@ -133,14 +133,16 @@ void Physics::remove(Collider* c) {
 }
 
 bool Physics::usable(const Collider* c) {
-    return c->enabled() && c->isLive() && c->object().activeInHierarchy();
+    return c->enabled() && c->isLive() && c->object().activeInHierarchy() &&
+           c->object().layer() != kReactionLayer;
 }
 
 std::optional<float> Physics::intersect(const Ray& ray, const Collider::Box& box) {
     return hitShape(ray, shapeOf(box));
 }
 
-std::optional<RaycastHit> Physics::raycast(const Ray& ray, float maxDistance) const {
+template <class Wanted>
+std::optional<RaycastHit> Physics::cast(const Ray& ray, float maxDistance, Wanted wanted) const {
     std::optional<RaycastHit> best;
     double inverse[3];
     for (int k = 0; k < 3; ++k)
@@ -149,7 +151,7 @@ std::optional<RaycastHit> Physics::raycast(const Ray& ray, float maxDistance) co
         // What usable() asks, with the object found once.
         if (!c->enabled() || !c->isLive()) continue;
         Object& o = c->object();
-        if (!o.activeInHierarchy() || o.layer() == kIgnoreRaycastLayer) continue;
+        if (!o.activeInHierarchy() || !wanted(o.layer())) continue;
         const Collider::Shape& shape = c->shapeAt(o.transform());
         if (!mayHit(ray, inverse, shape)) continue;
         auto t = hitShape(ray, shape);
@@ -157,6 +159,15 @@ std::optional<RaycastHit> Physics::raycast(const Ray& ray, float maxDistance) co
         best = RaycastHit{c, &c->object(), *t, ray.origin + ray.direction * *t};
     }
     return best;
+}
+
+std::optional<RaycastHit> Physics::raycast(const Ray& ray, float maxDistance) const {
+    return cast(ray, maxDistance,
+                [](int layer) { return layer != kIgnoreRaycastLayer && layer != kReactionLayer; });
+}
+
+std::optional<RaycastHit> Physics::raycastLayer(const Ray& ray, float maxDistance, int layer) const {
+    return cast(ray, maxDistance, [layer](int l) { return l == layer; });
 }
 
 bool Physics::overlap(const Collider::Box& a, const Collider::Box& b) {

@@ -67,12 +67,17 @@ struct RaycastHit {
 
 // Layer that ray casts against the default layers skip.
 constexpr int kIgnoreRaycastLayer = 2;
+// Layer of hit areas that only answer touches nothing else takes (a tap on the scenery): ray casts
+// against the default layers and trigger detection skip it; the pointer pick tries it last.
+constexpr int kReactionLayer = 8;
 
 class Physics {
   public:
     // Nearest enabled collider on an active object along the ray within maxDistance, skipping the
     // ignore-raycast layer. Triggers are hit too.
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance) const;
+    // The same against the colliders of that one layer only.
+    std::optional<RaycastHit> raycastLayer(const Ray& ray, float maxDistance, int layer) const;
     // Trigger entries since the last step: onTriggerEnter on both objects, once per start of overlap,
     // each call under engine's failure rule.
     void detectTriggers(Engine& engine);
@@ -87,6 +92,9 @@ class Physics {
   private:
     friend class Collider;
     static bool usable(const Collider* c);
+    // Nearest hit among the colliders whose object's layer passes wanted.
+    template <class Wanted>
+    std::optional<RaycastHit> cast(const Ray& ray, float maxDistance, Wanted wanted) const;
     static Collider::Shape shapeOf(const Collider::Box& box);
     static std::optional<float> hitShape(const Ray& ray, const Collider::Shape& shape);
     // inverse: 1 / the ray's direction, per axis (0 where the direction is 0).

@@ -1,0 +1,22 @@
+// Registration of the reaction and bounce components with their editor-set fields.
+#include "delight/RegisterDelight.h"
+
+#include "delight/Bounce.h"
+#include "delight/IdleHint.h"
+#include "delight/Reaction.h"
+#include "platform/core/Registry.h"
+
+namespace game {
+
+void registerDelightComponents(platform::Registry& r) {
+    r.add<Reaction>("Reaction")
+        .field("style", &Reaction::style)
+        .field("target", &Reaction::target)
+        .field("amount", &Reaction::amount)
+        .field("time", &Reaction::time)
+        .field("sparkle", &Reaction::sparkle);
+    r.add<IdleHint>("IdleHint").field("idleSeconds", &IdleHint::idleSeconds);
+    r.add<Bounce>("Bounce").field("amount", &Bounce::amount).field("time", &Bounce::time);
+}
+
+} // namespace game

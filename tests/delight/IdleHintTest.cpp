@@ -1,0 +1,83 @@
+// Idle hints on the real scenes: nothing for the first 5 s, then the hand on the scene's next step;
+// any input hides it and starts the quiet time again; the step follows the progress in the game
+// state; and a scene with nothing to do shows no hand.
+#include "delight/IdleHint.h"
+#include "core/GameManager.h"
+#include "platform/media/Sprite.h"
+#include "support/GameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using gametest::GameFixture;
+using Step = game::IdleHint::Step;
+
+class IdleHints : public GameFixture {
+  protected:
+    IdleHints() { useFakeAds(); }
+    game::IdleHint& hint() { return engine.findWithTag("Hint")->get<game::IdleHint>(); }
+    float alpha() { return engine.findWithTag("Hint")->get<platform::Sprite>().color.a; }
+};
+
+struct HintCase {
+    int scene;
+    Step step;
+};
+
+class FirstHint : public IdleHints, public ::testing::WithParamInterface<HintCase> {};
+
+TEST_P(FirstHint, ShowsTheNextStepAfterFiveQuietSeconds) {
+    load(GetParam().scene);
+    run(4.9);
+    EXPECT_FALSE(hint().showing());
+    EXPECT_EQ(alpha(), 0);
+    run(0.2);
+    ASSERT_TRUE(hint().showing());
+    EXPECT_EQ(alpha(), 1);
+    ASSERT_TRUE(hint().nextStep());
+    EXPECT_EQ(*hint().nextStep(), GetParam().step);
+    EXPECT_EQ(engine.log().errorCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, FirstHint,
+                         ::testing::Values(HintCase{0, {"Play", ""}}, HintCase{1, {"Milk", "Bowl"}},
+                                           HintCase{2, {"PipeArt", "GameA"}}, HintCase{3, {"Mould", "Oven"}},
+                                           HintCase{4, {"CupcakeButton0", ""}}, HintCase{5, {"Cream1", ""}},
+                                           HintCase{6, {"HornBtn", ""}}));
+
+TEST_F(IdleHints, AnyInputHidesTheHandAndStartsTheQuietTimeAgain) {
+    load(1);
+    run(5.5);
+    ASSERT_TRUE(hint().showing());
+    tap({0, 4.5f, 0});
+    EXPECT_FALSE(hint().showing());
+    EXPECT_EQ(alpha(), 0);
+    run(4.5);
+    EXPECT_FALSE(hint().showing());
+    run(1);
+    EXPECT_TRUE(hint().showing());
+}
+
+TEST_F(IdleHints, TheStepFollowsTheKitchenFlags) {
+    load(1);
+    frames(1);
+    game::GameManager& g = game::GameManager::Instance();
+    g.A = true;
+    EXPECT_EQ(*hint().nextStep(), (Step{"Baking", "Bowl"}));
+    g.B = true;
+    EXPECT_EQ(*hint().nextStep(), (Step{"Floor", "Bowl"}));
+}
+
+TEST_F(IdleHints, NothingToDoShowsNoHand) {
+    standIn(4, R"({"objects": [
+      {"name": "IdleHint", "tag": "Hint", "components": [{"type": "Sprite", "color": [1, 1, 1, 0]}, {"type": "IdleHint"}]}]})");
+    load(4);
+    run(8);
+    EXPECT_FALSE(hint().nextStep());
+    EXPECT_FALSE(hint().showing());
+}
+
+} // namespace

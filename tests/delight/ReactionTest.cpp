@@ -1,0 +1,132 @@
+// Taps on scenery: each reaction style moves its picture and comes back to rest exactly, taps during
+// the motion sound without drift, a press a task takes never reaches a reaction, a bad style is one
+// error line, the bounce swells a child and leaves the grown parent alone; and in every real scene
+// nine taps in ten over the screen are answered.
+#include "delight/Reaction.h"
+#include "platform/media/Sound.h"
+#include "support/GameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using gametest::GameFixture;
+using platform::Vec3;
+
+std::string reactionScene(const std::string& style) {
+    return R"({"objects": [
+  {"name": "Picture", "position": [2, 1, 0], "rotation": [0, 0, 5], "components": [{"type": "Sprite", "size": [2, 2]}]},
+  {"name": "Sparkle", "position": [0, -40, 0], "components": [{"type": "ParticleEffect"}]},
+  {"name": "TapPicture", "position": [2, 1, 1], "components": [
+    {"type": "BoxCollider", "size": [2, 2, 0.2]},
+    {"type": "Reaction", "style": ")" +
+           style + R"(", "target": "Picture", "sparkle": "Sparkle"},
+    {"type": "SoundSource", "clip": "pop"}]},
+  {"name": "Task", "position": [-3, 0, 0], "components": [
+    {"type": "BoxCollider", "size": [2, 2, 1]}, {"type": "Button"}]},
+  {"name": "TapTask", "position": [-3, 0, 1], "components": [
+    {"type": "BoxCollider", "size": [2, 2, 0.2]}, {"type": "Reaction", "style": "squash"}]},
+  {"name": "Forward", "scale": 0, "children": [
+    {"name": "ForwardBounce", "components": [{"type": "Bounce", "amount": 0.1, "time": 0.5}]}]}
+]})";
+}
+
+class Reactions : public GameFixture {
+  protected:
+    void open(const std::string& style) {
+        standIn(4, reactionScene(style));
+        load(4);
+        frames(1);
+    }
+    platform::Transform& picture() { return find("Picture")->transform(); }
+    game::Reaction& reaction(const char* name) { return find(name)->get<game::Reaction>(); }
+};
+
+class EachStyle : public Reactions, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EachStyle, MovesThePictureAndComesBackToRestExactly) {
+    open(GetParam());
+    const Vec3 scale = picture().localScale(), position = picture().position(), euler = picture().euler();
+    tap({2.3f, 1.2f, 0});
+    EXPECT_TRUE(find("TapPicture")->get<platform::SoundSource>().isPlaying());
+    EXPECT_NEAR(find("Sparkle")->transform().position().x, 2.3f, 1e-3) << "the sparkle bursts where tapped";
+    run(0.15);
+    const bool moved = !(picture().localScale() == scale) || !(picture().position() == position) ||
+                       std::abs(picture().euler().z - euler.z) > 0.5f;
+    EXPECT_TRUE(moved) << GetParam();
+    tap({2.3f, 1.2f, 0});
+    EXPECT_EQ(reaction("TapPicture").taps(), 2);
+    run(1.0);
+    gametest::expectNear(picture().localScale(), scale, "scale at rest");
+    gametest::expectNear(picture().position(), position, "position at rest");
+    EXPECT_NEAR(picture().euler().z, euler.z, 1e-3);
+    EXPECT_EQ(engine.log().errorCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, EachStyle, ::testing::Values("squash", "wiggle", "hop"));
+
+TEST_F(Reactions, APressATaskTakesNeverReachesAReaction) {
+    open("squash");
+    tap({-3, 0, 0});
+    EXPECT_EQ(reaction("TapTask").taps(), 0);
+    EXPECT_EQ(find("TapTask")->layer(), platform::kReactionLayer);
+    tap({2, 1, 0});
+    EXPECT_EQ(reaction("TapPicture").taps(), 1);
+}
+
+TEST_F(Reactions, AStyleOfNoKindIsOneErrorLineAndSquashes) {
+    open("spin");
+    EXPECT_EQ(engine.log().errorCount(), 1);
+    EXPECT_NE(log().back().find("style \"spin\" is none of squash, wiggle, hop, none"), std::string::npos);
+    EXPECT_EQ(reaction("TapPicture").style, "squash");
+}
+
+TEST_F(Reactions, TheBounceSwellsItsChildAndLeavesTheParentToItsTask) {
+    open("none");
+    run(0.5);
+    EXPECT_NEAR(find("ForwardBounce")->transform().localScale().x, 1.1f, 1e-3);
+    EXPECT_EQ(find("Forward")->transform().localScale(), Vec3(0, 0, 0));
+    run(0.5);
+    EXPECT_NEAR(find("ForwardBounce")->transform().localScale().x, 1.0f, 1e-3);
+}
+
+// A grid of taps over the whole 16:9 screen of each real scene, a second after it opens: a tap is
+// answered when a reaction took it or the object under it took the press.
+class EveryScene : public GameFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryScene, NineTapsInTenAreAnswered) {
+    useFakeAds();
+    const int scene = GetParam();
+    load(scene);
+    run(1.0);
+    int taps = 0, answered = 0;
+    for (int row = 0; row < 9; ++row)
+        for (int column = 0; column < 16; ++column) {
+            if (engine.sceneIndex() != scene) load(scene), run(1.0);
+            const float x = 40 + column * 80.0f, y = 40 + row * 80.0f;
+            Vec3 world = engine.camera().screenToWorld({x, y, 0});
+            int before = 0;
+            engine.forEachObject([&](platform::Object& o) {
+                if (auto* r = o.tryGet<game::Reaction>()) before += r->taps();
+            });
+            tap(world);
+            int after = 0;
+            engine.forEachObject([&](platform::Object& o) {
+                if (auto* r = o.tryGet<game::Reaction>()) after += r->taps();
+            });
+            bool taken = false;
+            if (platform::Object* hit = engine.hitTest(x, y))
+                for (auto& c : hit->components())
+                    taken = taken || c->takesPresses();
+            ++taps;
+            answered += (after > before || taken);
+            run(0.2);
+        }
+    EXPECT_GE(answered * 10, taps * 9) << answered << " of " << taps << " taps answered in scene " << scene;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, EveryScene, ::testing::Range(0, 7));
+
+} // namespace
