@@ -5,6 +5,7 @@
 #include "backend/audio/SoundDevice.h"
 #include "backend/sdl/GlWindow.h"
 #include "backend/sdl/PointerInput.h"
+#include "platform/driver/StopRequest.h"
 #include "platform/render/SceneDrawing.h"
 #include "platform/services/App.h"
 #include "platform/ui/Overlays.h"
@@ -34,6 +35,15 @@ struct Painter {
     // The sound button, when one is shown, lies over the scene and under adverts and the gate.
     const SoundButton* soundButton = nullptr;
 
+    // Starts decoding the pictures of the scene's first frame, to run while the window opens.
+    void prefetch(platform::Engine& engine) {
+        scene.build(engine, list);
+        std::vector<int> ids;
+        for (const platform::render::Batch& b : list.batches())
+            ids.push_back(b.texture);
+        textures.prefetch(ids);
+    }
+
     void paint(platform::Engine& engine, GlWindow& window,
                const platform::render::PlatformOverlays* overlays) {
         scene.build(engine, list);
@@ -48,7 +58,7 @@ struct Painter {
         std::string error;
         if (!platform::render::writePng(file, list.width, list.height,
                                         window.readPixels(list.width, list.height), error))
-            engine.logError(error);
+            throw platform::OutputError(error);
     }
 };
 
@@ -78,6 +88,8 @@ uint64_t runWindow(platform::Engine& engine, const WindowRun& run, platform::Scr
     WindowOptions options;
     options.fullscreen = run.fullscreen;
     options.width = run.width, options.height = run.height;
+    Painter painter;
+    painter.prefetch(engine);
     GlWindow window(options);
     bool interactive = run.input == nullptr;
     Launched launched;
@@ -90,7 +102,6 @@ uint64_t runWindow(platform::Engine& engine, const WindowRun& run, platform::Scr
             std::fprintf(stderr, "cupcake: could not open the browser for %s\n", url.c_str());
         }
     });
-    Painter painter;
     PointerInput pointer;
     // Sound from the first frame on: sources that play on awake start in it.
     engine.system<platform::Audio>().setDevice(openAudio(engine.log()));
@@ -108,7 +119,8 @@ uint64_t runWindow(platform::Engine& engine, const WindowRun& run, platform::Scr
     bool closed = false;
     platform::Input scripted;
     try {
-        while (!closed && !engine.app().quitRequested() && (!run.maxFrames || frames < *run.maxFrames)) {
+        while (!closed && !engine.app().quitRequested() && !platform::runMustEnd(engine) &&
+               (!run.maxFrames || frames < *run.maxFrames)) {
             int pw = 0, ph = 0, ww = 0, wh = 0;
             window.pixelSize(pw, ph);
             window.windowSize(ww, wh);
@@ -175,7 +187,8 @@ platform::ScreenshotHook offscreenScreenshots() {
     return [state](platform::Engine& engine, const std::string& file) {
         Offscreen& s = *state;
         int w = engine.camera().screenWidth(), h = engine.camera().screenHeight();
-        if (s.failed) return engine.logError("cannot take screenshot \"" + file + "\": no offscreen drawing");
+        if (s.failed)
+            throw platform::OutputError(file + ": cannot write the screenshot: no offscreen drawing");
         if (!s.window || s.width != w || s.height != h) {
             s.window.reset();
             try {
@@ -183,7 +196,7 @@ platform::ScreenshotHook offscreenScreenshots() {
                     WindowOptions{.width = w, .height = h, .hidden = true, .offscreen = true});
             } catch (const WindowError& e) {
                 s.failed = true;
-                return engine.logError("cannot take screenshot \"" + file + "\": " + e.what());
+                throw platform::OutputError(file + ": cannot write the screenshot: " + e.what());
             }
             s.width = w;
             s.height = h;

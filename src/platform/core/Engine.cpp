@@ -58,6 +58,12 @@ const Registry& Engine::registry() const {
     return state_->registry;
 }
 
+uint64_t Engine::delayFrames(double seconds) {
+    constexpr double kMost = 1e12; // about 500 years of frames
+    if (!(seconds > 0)) return 0;
+    return uint64_t(std::llround(std::min(seconds / kFrameSeconds, kMost)));
+}
+
 void debugLog(std::string_view text) {
     Engine::current().log().write(text);
 }
@@ -74,7 +80,7 @@ Object& Engine::State::adopt(std::shared_ptr<Object> o, Object* parent) {
     Object& r = *o;
     M::serial(r) = ++nextSerial;
     objects.push_back(std::move(o));
-    byName[r.name()].push_back(&r);
+    byName.add(r);
     if (parent) r.transform().setParent(parent, false);
     return r;
 }
@@ -118,11 +124,8 @@ ObjectRef Engine::instantiate(const ObjectRef& original, Vec3 worldPosition, Vec
 }
 
 ObjectRef Engine::find(std::string_view name) const {
-    auto& byName = state_->byName;
-    auto it = byName.find(name);
-    if (it != byName.end())
-        for (Object* o : it->second)
-            if (o->alive() && o->activeInHierarchy()) return o;
+    if (Object* o = state_->byName.find(name, [](Object* o) { return o->alive() && o->activeInHierarchy(); }))
+        return o;
     return ObjectRef::missing("no active object named \"" + std::string(name) + "\"");
 }
 
@@ -135,10 +138,9 @@ ObjectRef Engine::findWithTag(std::string_view tag) const {
 ObjectRef Engine::findPath(std::string_view path) const {
     std::string_view first = path.substr(0, path.find('/'));
     std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view{};
-    auto& byName = state_->byName;
-    auto it = byName.find(first);
-    if (it != byName.end())
-        for (Object* root : it->second) {
+    const std::vector<Object*>& named = state_->byName.objects(first);
+    if (!named.empty())
+        for (Object* root : named) {
             if (!root->alive() || root->transform().parent()) continue;
             Object* at = root;
             std::string_view remaining = rest;
@@ -182,23 +184,26 @@ void Engine::destroy(const ObjectRef& ref, double delay) {
         M::destroyRequested(*o) = true;
         state_->destroyQueue.push_back(o->weak_from_this());
     } else {
-        state_->delayed.push_back({time_ + delay, o->weak_from_this()});
+        state_->delayed.push_back({frame_ + delayFrames(delay), o->weak_from_this()});
     }
 }
 
 void Engine::keepAcrossLoads(Object& o) {
     if (o.transform().parent()) o.transform().setParent(nullptr, true);
+    if (!M::kept(o)) state_->kept.push_back(o.weak_from_this());
     M::kept(o) = true;
 }
 
+std::vector<Object*> Engine::keptRoots() const {
+    std::vector<Object*> r;
+    for (auto& w : state_->kept)
+        if (auto o = w.lock(); o && o->alive()) r.push_back(o.get());
+    return r;
+}
+
 void Engine::State::onRenamed(Object& o, const std::string& oldName) {
-    auto it = byName.find(oldName);
-    if (it != byName.end()) {
-        auto& v = it->second;
-        v.erase(std::remove(v.begin(), v.end(), &o), v.end());
-        if (v.empty()) byName.erase(it);
-    }
-    byName[o.name()].push_back(&o);
+    byName.remove(o, oldName);
+    byName.add(o);
 }
 
 void Engine::State::destroyNow(Object& o) {
@@ -243,14 +248,16 @@ void Engine::markSceneOrigin(Object& o, int file, std::string path) {
 }
 
 bool Engine::keptFromScene(int file, std::string_view path) const {
-    for (auto& o : state_->objects)
-        if (o->alive() && M::kept(*o) && M::sceneFile(*o) == file && M::scenePath(*o) == path) return true;
+    for (auto& w : state_->kept)
+        if (auto o = w.lock(); o && o->alive() && M::sceneFile(*o) == file && M::scenePath(*o) == path)
+            return true;
     return false;
 }
 
 void Engine::State::unloadScene() {
     for (Object* root : engine.roots())
         if (!M::kept(*root)) destroyNow(*root);
+    std::erase_if(kept, [](const std::weak_ptr<Object>& w) { return w.expired() || !w.lock()->alive(); });
     delayed.erase(
         std::remove_if(delayed.begin(), delayed.end(), [](const Delayed& d) { return d.object.expired(); }),
         delayed.end());
@@ -413,11 +420,9 @@ void Engine::State::compact() {
     auto dead = [](Object* o) { return !o->alive(); };
     for (HookWalk* w : {&frameWalk, &physicsWalk})
         std::erase_if(w->objects, dead);
-    for (auto it = byName.begin(); it != byName.end();) {
-        auto& v = it->second;
-        v.erase(std::remove_if(v.begin(), v.end(), dead), v.end());
-        it = v.empty() ? byName.erase(it) : std::next(it);
-    }
+    for (auto& o : objects)
+        if (!o->alive()) byName.noteDead(*o);
+    byName.sweep(dead);
     // Release the objects last: their components may still be held by callbacks.
     std::vector<std::shared_ptr<Object>> dying;
     auto keep = std::stable_partition(objects.begin(), objects.end(), [](auto& o) { return o->alive(); });
@@ -443,10 +448,9 @@ void Engine::State::endOfFrame() {
         if (auto o = destroyQueue[i].lock()) destroyNow(*o);
     destroyQueue.clear();
 
-    double after = double(engine.frame_ + 1) * kFrameSeconds;
     if (!delayed.empty()) {
         auto due = std::stable_partition(delayed.begin(), delayed.end(),
-                                         [&](const Delayed& d) { return d.due > after + kTimeEpsilon; });
+                                         [&](const Delayed& d) { return d.dueFrame > engine.frame_; });
         std::vector<Delayed> now(due, delayed.end());
         delayed.erase(due, delayed.end());
         for (auto& d : now)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/Engine.h"
+#include "platform/core/NameIndex.h"
 #include "platform/core/Registry.h"
 
 #include <string>
@@ -67,16 +68,8 @@ struct Engine::State {
     explicit State(Engine& e) : engine(e) {}
 
     struct Delayed {
-        double due;
+        uint64_t dueFrame;
         std::weak_ptr<Object> object;
-    };
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    struct NameEq {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const { return a == b; }
     };
     // The objects one hook is called on: those with an activated component whose type overrides
     // that hook, in creation order. Changes only in runActivations, compact and after its own walk,
@@ -113,11 +106,12 @@ struct Engine::State {
     HookWalk frameWalk{internal::ObjectModel::inFrameWalk(), internal::ObjectModel::hasFrameHook()};
     HookWalk physicsWalk{internal::ObjectModel::inPhysicsWalk(), internal::ObjectModel::hasPhysicsHook()};
     uint64_t nextSerial = 0;
-    std::unordered_map<std::string, std::vector<Object*>, NameHash, NameEq> byName;
+    NameIndex byName;
     std::vector<std::weak_ptr<Component>> activations;
     std::vector<std::weak_ptr<Component>> removals;
     std::vector<std::weak_ptr<Object>> destroyQueue;
     std::vector<Delayed> delayed;
+    std::vector<std::weak_ptr<Object>> kept; // few: loads look kept objects up here, not among all
     std::vector<std::unique_ptr<System>> systems;
     std::unordered_map<std::type_index, System*> systemIndex;
     std::unique_ptr<SceneSource> source;
