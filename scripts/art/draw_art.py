@@ -1162,6 +1162,16 @@ def text_yummy():
             + soft_star(60, 70, 34, PAL["yellow"], 5) + soft_star(840, 60, 30, PAL["mint"], 5))
 
 
+@frame("Happy-Face", 300, 300)
+def happy_face():
+    # All gone: a round, licking-its-lips face with crumbs on its cheek.
+    tongue = path("M128 196 Q150 236 172 196 Z", "#ff8fb1", INK, 4)
+    crumbs = "".join(circle(x, y, r, PAL["golden"], None, 0) for x, y, r in ((222, 196, 7), (236, 180, 5), (214, 214, 4)))
+    return (circle(150, 150, 130, PAL["yellow"], sw=8) + shine(105, 95, 40, 24)
+            + face(150, 140, 110, "closed", mouth=False)
+            + path("M96 176 Q150 250 204 176 Z", "#e0607e", INK, 6) + tongue + crumbs)
+
+
 @frame("Title-Cake", 320, 320)
 def title_cake():
     return group([liner(170, 125, 292, 300, 230, PAL["pink"], 9, 7), dome(170, 140, 10, 164, PAL["cake"], 7),
