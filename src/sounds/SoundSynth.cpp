@@ -81,27 +81,28 @@ RenderedClip render(std::string_view name) {
     throw std::invalid_argument("no sound recipe \"" + std::string(name) + "\"");
 }
 
-std::vector<int16_t> halveRate(const std::vector<int16_t>& samples, bool loop) {
+std::vector<int16_t> reduceRate(const std::vector<int16_t>& samples, int factor, bool loop) {
     // A windowed sinc, cut off at 0.45 of the new rate.
-    constexpr int kHalf = 24;
-    double taps[2 * kHalf + 1], sum = 0;
-    for (int k = -kHalf; k <= kHalf; ++k) {
-        double x = 0.45 * k;
+    const int half = 12 * factor;
+    std::vector<double> taps(size_t(2 * half + 1));
+    double sum = 0;
+    for (int k = -half; k <= half; ++k) {
+        double x = 0.9 * k / factor;
         double sinc = k == 0 ? 1 : std::sin(kPi * x) / (kPi * x);
-        double window = 0.42 + 0.5 * std::cos(kPi * k / kHalf) + 0.08 * std::cos(2 * kPi * k / kHalf);
-        sum += taps[k + kHalf] = sinc * window;
+        double window = 0.42 + 0.5 * std::cos(kPi * k / half) + 0.08 * std::cos(2 * kPi * k / half);
+        sum += taps[size_t(k + half)] = sinc * window;
     }
     int64_t n = int64_t(samples.size());
-    std::vector<int16_t> out(size_t((n + 1) / 2));
+    std::vector<int16_t> out(size_t((n + factor - 1) / factor));
     for (int64_t j = 0; j < int64_t(out.size()); ++j) {
         double v = 0;
-        for (int k = -kHalf; k <= kHalf; ++k) {
-            int64_t i = 2 * j + k;
+        for (int k = -half; k <= half; ++k) {
+            int64_t i = factor * j + k;
             if (i < 0 || i >= n) {
                 if (!loop) continue;
                 i = ((i % n) + n) % n;
             }
-            v += taps[k + kHalf] / sum * samples[size_t(i)];
+            v += taps[size_t(k + half)] / sum * samples[size_t(i)];
         }
         out[size_t(j)] = int16_t(std::lround(std::clamp(v, -32767.0, 32767.0)));
     }

@@ -35,8 +35,8 @@ std::span<const ClipPlan> clipPlans();
 // Makes one clip. Throws std::invalid_argument naming the clip when there is no such sound.
 RenderedClip render(std::string_view name);
 
-// The clip at half the rate (a low-pass below the new rate's limit, then every other sample; a
-// loop is filtered round its seam). An odd length rounds up.
-std::vector<int16_t> halveRate(const std::vector<int16_t>& samples, bool loop);
+// The clip at 1/factor of the rate (a low-pass below the new rate's limit, then every factor-th
+// sample; a loop is filtered round its seam). A length that does not divide rounds up.
+std::vector<int16_t> reduceRate(const std::vector<int16_t>& samples, int factor, bool loop);
 
 } // namespace sounds

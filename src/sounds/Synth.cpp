@@ -173,7 +173,8 @@ void sweep(Track& track, double start, double fromHz, double toHz, double second
 void syllable(Track& track, double start, double fromHz, double toHz, double seconds, double amp, double f1,
               double f2, Noise& noise) {
     int64_t from = samplesOf(start), length = samplesOf(seconds);
-    Filter a(Kind::BandPass, f1, 4), b(Kind::BandPass, f2, 5), breath(Kind::HighPass, 3000, 0.7);
+    Filter a(Kind::BandPass, f1, 4), b(Kind::BandPass, f2, 5), breath(Kind::BandPass, 3500, 1.5),
+        soft(Kind::LowPass, 6000, 0.7);
     double phase = 0;
     for (int64_t i = 0; i < length; ++i) {
         double u = double(i) / double(length), t = double(i) / kRate;
@@ -181,8 +182,8 @@ void syllable(Track& track, double start, double fromHz, double toHz, double sec
         phase += hz / kRate;
         phase -= std::floor(phase);
         // A soft-edged pulse: rich in harmonics for the formants to shape, but no hard edges.
-        double buzz = std::exp(-std::pow((phase - 0.5) * 7, 2)) - 0.25;
-        double v = a.run(buzz) * 1.2 + b.run(buzz) * 0.7 + 0.05 * breath.run(noise.next());
+        double buzz = std::exp(-std::pow((phase - 0.5) * 14, 2)) - 0.125;
+        double v = soft.run(a.run(buzz) * 1.2 + b.run(buzz) * 0.9 + 0.03 * breath.run(noise.next()));
         double env = rise(t, 0.012) * std::sin(kPi * std::min(1.0, u * 1.15)) * tail(i, length);
         track.add(from + i, amp * v * std::max(0.0, env));
     }

@@ -120,9 +120,10 @@ void kick(Track& track, double start, double amp) {
 namespace {
 // Noise through a band and two low-passes above it, so a drum's hiss stops well short of the top of
 // the range: no broadband spray at its onsets.
-void drumNoise(Track& track, double start, double bandHz, double topHz, double amp, double decay, double seconds,
-               Noise& noise) {
-    Filter band(Kind::BandPass, bandHz, 0.9), top1(Kind::LowPass, topHz, 0.7), top2(Kind::LowPass, topHz, 0.7);
+void drumNoise(Track& track, double start, double bandHz, double topHz, double amp, double decay,
+               double seconds, Noise& noise) {
+    Filter band(Kind::BandPass, bandHz, 0.9), top1(Kind::LowPass, topHz, 0.7),
+        top2(Kind::LowPass, topHz, 0.7);
     int64_t from = samplesOf(start), length = samplesOf(seconds);
     for (int64_t i = 0; i < length; ++i) {
         double t = double(i) / kRate;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -285,7 +286,7 @@ TEST_F(SoundFolder, ABadFileOrFolderIsAnErrorNamingItAndTheTableStaysAsItWas) {
     };
     const Case cases[]{
         {"text.wav", "hello, not a sound", "not a WAVE file"},
-        {"stereo.wav", stereo, "not 16-bit mono PCM"},
+        {"stereo.wav", stereo, "not mono 16-bit PCM or IMA ADPCM"},
         {"cut.wav", cut, "sound data cut short"},
         {"header.wav", wav.substr(0, 30), "short format chunk"},
     };
@@ -307,6 +308,30 @@ TEST_F(SoundFolder, ABadFileOrFolderIsAnErrorNamingItAndTheTableStaysAsItWas) {
     }
     SoundClips clips;
     EXPECT_THROW(clips.loadFolder(file("missing")), ContentError);
+}
+
+TEST_F(SoundFolder, AdpcmFilesKeepTheirLengthAndTheirSound) {
+    for (size_t n : {size_t(1), size_t(1017), size_t(1018), size_t(14700)}) {
+        SCOPED_TRACE(n);
+        std::vector<int16_t> tone(n);
+        for (size_t i = 0; i < n; ++i)
+            tone[i] = int16_t(std::lround(12000 * std::sin(2 * 3.14159265358979 * 440 * double(i) / 14700)));
+        writeWav(file("tone.wav"), tone, 14700, true, WavEncoding::ImaAdpcm);
+        EXPECT_EQ(readWavInfo(file("tone.wav")).frames, int64_t(n));
+        WavSound back = readWav(file("tone.wav"));
+        EXPECT_TRUE(back.info.looped);
+        ASSERT_EQ(back.samples.size(), n);
+        EXPECT_EQ(back.samples[0], tone[0]);
+        double error = 0, signal = 1e-9;
+        for (size_t i = 200; i < n; ++i) // once the coder's step has found the tone's size
+            error += std::pow(back.samples[i] - tone[i], 2), signal += double(tone[i]) * tone[i];
+        if (n > 200) {
+            EXPECT_LT(10 * std::log10(error / signal), -25) << "the tone survives the coding";
+        }
+    }
+    SoundClips clips;
+    clips.loadFolder(dir.string());
+    EXPECT_EQ(clips.find("tone")->seconds, 1.0);
 }
 
 TEST_F(SoundFolder, WritingGoesThroughATemporaryFile) {

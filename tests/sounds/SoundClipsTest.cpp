@@ -1,7 +1,7 @@
 // The rendered sounds (the build's sound folder) measured as a machine can listen: every clip of
 // the recipes there at its planned length, up to date, under -1 dBFS and above silence, starting
 // with a ramp and ending in silence, loops without a seam, a music loop that is long, changing and
-// free of note clicks, little harsh treble, the half-rate copy of the web build, and every sound
+// free of note clicks, little harsh treble, the web build's lower rate, and every sound
 // the scene files name, at the lengths the scenes' timing was made for.
 #include "platform/media/WavFile.h"
 #include "sounds/SoundSynth.h"
@@ -237,22 +237,25 @@ TEST(RenderedSounds, LittleHarshTreble) {
     }
 }
 
-TEST(RenderedSounds, HalfRateKeepsTheToneAndDropsWhatTheRateCannotHold) {
+TEST(RenderedSounds, TheWebsLowerRateKeepsTheToneAndDropsWhatTheRateCannotHold) {
     auto tone = [](double hz, size_t n) {
         std::vector<int16_t> s(n);
         for (size_t i = 0; i < n; ++i)
             s[i] = int16_t(std::lround(16000 * std::sin(2 * std::numbers::pi * hz * double(i) / kSoundRate)));
         return s;
     };
-    std::vector<int16_t> low = halveRate(tone(1000, 44101), false);
-    EXPECT_EQ(low.size(), 22051u);
+    std::vector<int16_t> low = reduceRate(tone(1000, 44101), 3, false);
+    EXPECT_EQ(low.size(), 14701u);
     EXPECT_NEAR(peak(low, 100, low.size() - 100), 16000 / 32768.0, 0.01);
-    std::vector<int16_t> high = halveRate(tone(15000, 44100), false);
+    std::vector<int16_t> high = reduceRate(tone(9000, 44100), 3, false);
     EXPECT_LT(peak(high, 100, high.size() - 100), 0.005);
     // A loop is filtered round its seam: a steady loop stays steady to its ends.
-    std::vector<int16_t> steady = halveRate(std::vector<int16_t>(1000, 5000), true);
+    std::vector<int16_t> steady = reduceRate(std::vector<int16_t>(1000, 5000), 3, true);
     EXPECT_EQ(*std::min_element(steady.begin(), steady.end()),
               *std::max_element(steady.begin(), steady.end()));
+    // Every clip's length divides by three, so the web's playing times are the desktop's exactly.
+    for (const ClipPlan& plan : clipPlans())
+        EXPECT_EQ(plan.samples() % 3, 0) << plan.name;
 }
 
 namespace {

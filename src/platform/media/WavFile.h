@@ -1,6 +1,7 @@
-// Reading and writing the one sound file format the game uses: RIFF WAVE, 16-bit PCM, mono, with
-// an optional sampler chunk marking a clip made to loop. Reads the header alone (for lengths at
-// start-up) or the samples too (for an audio device). Knows no audio library.
+// Reading and writing the one sound file format the game uses: RIFF WAVE, mono, 16-bit PCM or
+// 4-bit IMA ADPCM (the web build's smaller files), with an optional sampler chunk marking a clip
+// made to loop. Reads the header alone (for lengths at start-up) or the samples too, decoded to
+// 16 bits (for an audio device). Knows no audio library.
 #pragma once
 
 #include <cstdint>
@@ -16,20 +17,25 @@ struct WavInfo {
     double seconds() const { return rate > 0 ? double(frames) / rate : 0; }
 };
 
+enum class WavEncoding { Pcm16, ImaAdpcm };
+
 struct WavSound {
     WavInfo info;
     std::vector<int16_t> samples; // mono
 };
 
 // Reads the header and finds the data's length without reading it. Throws ContentError naming the
-// file and what is wrong (missing, not a WAVE file, not 16-bit mono PCM, no or truncated data).
+// file and what is wrong (missing, not a WAVE file, not mono 16-bit PCM or IMA ADPCM, no or
+// truncated data).
 WavInfo readWavInfo(const std::string& file);
 
 // Reads the whole file; errors as readWavInfo.
 WavSound readWav(const std::string& file);
 
-// Writes 16-bit mono PCM at `rate`, with a loop chunk when `looped`, through a temporary file and a
-// rename so no half-written file is left. Throws ContentError naming the file when it cannot.
-void writeWav(const std::string& file, const std::vector<int16_t>& samples, int rate, bool looped);
+// Writes the samples at `rate` in the encoding, with a loop chunk when `looped`, through a temporary
+// file and a rename so no half-written file is left. Throws ContentError naming the file when it
+// cannot.
+void writeWav(const std::string& file, const std::vector<int16_t>& samples, int rate, bool looped,
+              WavEncoding encoding = WavEncoding::Pcm16);
 
 } // namespace platform

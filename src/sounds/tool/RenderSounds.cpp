@@ -1,6 +1,8 @@
-// The build's sound renderer: writes every clip of the sound recipes as OUT/<name>.wav (16-bit
-// mono), at 44.1 kHz or, with --half-rate, at 22.05 kHz for the web build, and OUT/clips.txt listing
-// them (the build's stamp). Clips render on several threads; the files are the same either way.
+// The build's sound renderer: writes every clip of the sound recipes as OUT/<name>.wav, mono, as
+// 16-bit PCM at 44.1 kHz or, with --web, as 4-bit IMA ADPCM at 14.7 kHz (a third of the rate: every
+// clip's length stays a whole number of samples) for the web build's download, and OUT/clips.txt
+// listing them (the build's stamp). Clips render on several threads; the files are the same
+// either way.
 #include "platform/media/WavFile.h"
 #include "sounds/SoundSynth.h"
 
@@ -17,11 +19,11 @@
 
 int main(int argc, char** argv) {
     std::string out;
-    bool half = false;
+    bool web = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--half-rate")
-            half = true;
+        if (arg == "--web")
+            web = true;
         else if (out.empty() && !arg.starts_with("--"))
             out = arg;
         else {
@@ -30,7 +32,7 @@ int main(int argc, char** argv) {
         }
     }
     if (out.empty()) {
-        std::fprintf(stderr, "usage: render-sounds OUT_DIR [--half-rate]\n");
+        std::fprintf(stderr, "usage: render-sounds OUT_DIR [--web]\n");
         return 2;
     }
     std::error_code ec;
@@ -49,8 +51,13 @@ int main(int argc, char** argv) {
             try {
                 sounds::RenderedClip clip = sounds::render(plans[i].name);
                 int rate = sounds::kSoundRate;
-                if (half) clip.samples = sounds::halveRate(clip.samples, clip.loopable), rate /= 2;
-                platform::writeWav(out + "/" + clip.name + ".wav", clip.samples, rate, clip.loopable);
+                auto encoding = platform::WavEncoding::Pcm16;
+                if (web) {
+                    clip.samples = sounds::reduceRate(clip.samples, 3, clip.loopable);
+                    rate /= 3, encoding = platform::WavEncoding::ImaAdpcm;
+                }
+                platform::writeWav(out + "/" + clip.name + ".wav", clip.samples, rate, clip.loopable,
+                                   encoding);
             } catch (const std::exception& e) {
                 std::lock_guard lock(failed);
                 failure = e.what();
