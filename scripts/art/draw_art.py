@@ -196,7 +196,8 @@ def tile(w, h, fill, r=None):
     s = w * 0.04
     return (rect(s, s * 1.6, w - 2 * s, h - 2.6 * s, r, shade(fill, 0.25), None, 0)
             + rect(s, s, w - 2 * s, h - 2.6 * s, r, fill, "#ffffff", s * 1.4)
-            + rect(s * 0.4, s * 0.4, w - s * 0.8, h - 1.8 * s, r * 1.05, "none", line_of(fill), s * 0.6))
+            # A deep rim: the tile stands out 3:1 from the light panel it lies on.
+            + rect(s * 0.4, s * 0.4, w - s * 0.8, h - 1.8 * s, r * 1.05, "none", mix(fill, PLUM, 0.72), s * 0.8))
 
 
 def icon_ink(d, w):
@@ -1127,16 +1128,20 @@ for _i in range(4):
     variant("Choice-Ear-%d" % _i, 190, 190,
             (lambda k: (lambda: choice(TILE_COLORS[k], fit(group([ear(k)], "translate(0 0)") + head_blob(230, 200, 150), 460, 330, 190, 0.06))))(_i),
             CANVAS_PPU)
-    variant("Choice-Cupcake-%d" % _i, 190, 190, (lambda k: (lambda: choice(TILE_COLORS[k], fit(cupcake(k), 340, 300, 190))))(_i),
+    # Cupcakes and creams sit on a tile two colours on, never on their own colour (pink on pink).
+    variant("Choice-Cupcake-%d" % _i, 190, 190,
+            (lambda k: (lambda: choice(TILE_COLORS[(k + 2) % 5], fit(cupcake(k), 340, 300, 190))))(_i),
             CANVAS_PPU)
 for _i in range(3):
-    variant("Choice-Top-%d" % _i, 190, 190, (lambda k: (lambda: choice(TILE_COLORS[k], fit(top(k), 180, 130, 190))))(_i), CANVAS_PPU)
+    variant("Choice-Top-%d" % _i, 190, 190,
+            (lambda k: (lambda: choice(TILE_COLORS[(k + 3) % 5], fit(top(k), 180, 130, 190))))(_i), CANVAS_PPU)
     variant("Choice-Char-%d" % _i, 190, 190, (lambda k: (lambda: choice(TILE_COLORS[k], fit(character(k), 140, 140, 190))))(_i),
             CANVAS_PPU)
     variant("Choice-Pattern-%d" % _i, 190, 190,
-            (lambda k: (lambda: choice(TILE_COLORS[k], fit(pattern(k), 240, 100, 190, 0.1))))(_i), CANVAS_PPU)
+            (lambda k: (lambda: choice(TILE_COLORS[(k + 3) % 5], fit(pattern(k), 240, 100, 190, 0.1))))(_i), CANVAS_PPU)
 for _i in range(1, 5):
-    variant("Choice-Cream-%d" % _i, 190, 190, (lambda k: (lambda: choice(TILE_COLORS[k - 1], fit(cream(k), 390, 220, 190, 0.1))))(_i),
+    variant("Choice-Cream-%d" % _i, 190, 190,
+            (lambda k: (lambda: choice(TILE_COLORS[(k + 1) % 5], fit(cream(k), 390, 220, 190, 0.1))))(_i),
             CANVAS_PPU)
 
 
