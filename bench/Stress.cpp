@@ -1,6 +1,11 @@
 // Engine stress run that other engines can reproduce: N objects with looping move tweens, 100 of
 // them with box colliders, and per frame 100 name lookups and 10 ray casts. Prints one RESULT line.
-// Usage: bench-stress N [--check HIT_SUM]   (exit 1 when the hit sum or a lookup is wrong)
+// Usage: bench-stress N [--check HIT_SUM]   (exit 1 when the hit sum, a lookup or a tweened position
+// is wrong)
+//
+// whole_us is what a game pays each frame: the engine's frame, the lookups and the rays.
+// ease_err checks the tweens themselves: after the run, every object's position against the
+// out-quad curve, in world units beyond the rounding of a float position.
 //
 // tween_us is the tweens' share of frame_us: the same world is built and run a second time without
 // its tweens (same objects, colliders, lookups and rays), and the difference of the two frame
@@ -10,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +45,30 @@ double micros(Clock::duration d) {
 struct Figures {
     Clock::duration frame{}, lookup{}, ray{};
     long long hits = 0, hitSum = 0, badLookups = 0;
+    double easeErr = 0;
 };
+
+// Where each object should stand after the tween step of frame `frame`: its start plus (10, 10) of
+// the out-quad curve at this point of the current 1 s play, worked in double.
+double easeError(const std::vector<Object*>& objects, uint64_t frame) {
+    double x = double(frame) / 60.0;
+    double play = std::floor(x + 1e-9);
+    double u = std::max(0.0, x - play);
+    double f = 1 - (1 - u) * (1 - u);
+    double worst = 0;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        Vec3 start{20.0f * float(i % 100), 20.0f * float(i / 100), 0};
+        Vec3 p = objects[i]->transform().position();
+        for (int k = 0; k < 2; ++k) {
+            double expected = double(start[k]) + 10.0 * f;
+            // A float position cannot come closer than half a unit in the last place.
+            double rounding = 0.5 * double(std::nextafter(float(expected), INFINITY) - float(expected));
+            worst = std::max(worst, std::fabs(double(p[k]) - expected) - rounding);
+        }
+        worst = std::max(worst, std::fabs(double(p.z)));
+    }
+    return std::max(0.0, worst);
+}
 
 // Builds the stress world in a fresh engine and runs its 600 frames.
 Figures run(long n, bool tweens) {
@@ -97,6 +126,13 @@ Figures run(long n, bool tweens) {
         }
         f.frame += t1 - t0, f.lookup += t2 - t1, f.ray += t3 - t2;
     }
+    if (tweens) {
+        // The last timed frame ends a play exactly; a few more land inside one.
+        f.easeErr = easeError(objects, engine.frame() - 1);
+        for (int k = 0; k < 37; ++k)
+            engine.tick({});
+        f.easeErr = std::max(f.easeErr, easeError(objects, engine.frame() - 1));
+    }
     return f;
 }
 
@@ -120,14 +156,21 @@ int main(int argc, char** argv) {
     Figures still = run(n, false);
     double frameUs = micros(f.frame) / kFrames;
     double tweenUs = std::max(0.0, frameUs - micros(still.frame) / kFrames);
+    double lookupUs = micros(f.lookup) / kFrames, rayUs = micros(f.ray) / kFrames;
     std::printf(
         "RESULT engine=cupcake n=%ld frames=%d frame_us=%.2f tween_us=%.2f lookup_us=%.2f ray_us=%.2f "
-        "hits=%lld hit_sum=%lld peak_kb=%ld\n",
-        n, kFrames, frameUs, tweenUs, micros(f.lookup) / kFrames, micros(f.ray) / kFrames, f.hits, f.hitSum,
-        peakKilobytes());
+        "whole_us=%.2f hits=%lld hit_sum=%lld ease_err=%.2e peak_kb=%ld\n",
+        n, kFrames, frameUs, tweenUs, lookupUs, rayUs, frameUs + lookupUs + rayUs, f.hits, f.hitSum,
+        f.easeErr, peakKilobytes());
     if (f.badLookups || still.badLookups) {
         std::fprintf(stderr, "bench-stress: %lld lookups found the wrong object\n",
                      f.badLookups + still.badLookups);
+        return 1;
+    }
+    if (!(f.easeErr <= 1e-3)) {
+        std::fprintf(stderr,
+                     "bench-stress: a tweened position is %.3g off the out-quad curve (at most 1e-3)\n",
+                     f.easeErr);
         return 1;
     }
     if (expect >= 0 && f.hitSum != expect) {

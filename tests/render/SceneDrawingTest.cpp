@@ -4,10 +4,11 @@
 // particles, and what is not drawn at all.
 #include "platform/render/SceneDrawing.h"
 #include "SpriteObject.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/media/Particles.h"
 #include "platform/media/Sprite.h"
+#include "platform/motion/SpriteAnimator.h"
+#include "platform/ui/Canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,41 @@ TEST_F(DrawingFixture, FramesWithTexturesUseTheirRegionAndUnreadableOnesAreRepor
     EXPECT_EQ(list.batches()[1].texture, kWhiteTexture) << "the missing art shows as a placeholder";
     ASSERT_EQ(engine.log().errorCount(), 1);
     EXPECT_NE(engine.log().lines().back().find("missing.png"), std::string::npos);
+}
+
+// The renderer lets go of every texture the loaded scenes do not use: what their sprites show and
+// their animators' clips may show count, on inactive objects too; what a destroyed object showed,
+// or a texture only looked up, does not.
+TEST_F(DrawingFixture, TexturesInUseAreThoseOfTheLoadedObjects) {
+    auto dir = std::filesystem::temp_directory_path() / "cupcake-render-in-use";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
+        ASSERT_TRUE(writePng((dir / name).string(), 8, 8, std::vector<uint8_t>(8 * 8 * 4, 90), error));
+    engine.system<SpriteCollection>().readIndex(
+        R"({"pixelsPerUnit": 8, "frames": {
+            "A": {"texture": "a.png", "rect": [0, 0, 8, 8]}, "B": {"texture": "b.png", "rect": [0, 0, 8, 8]},
+            "C": {"texture": "c.png", "rect": [0, 0, 8, 8]}, "D": {"texture": "d.png", "rect": [0, 0, 8, 8]}}})",
+        "frames.json", dir.string());
+    Object& shown = sprite("A", {0, 0, 0}).object();
+    Object& hidden = sprite("B", {1, 0, 0}).object();
+    hidden.setActive(false);
+    hidden.add<SpriteAnimator>().clips.push_back({"blink", {"B", "C"}, 4});
+    int a = textures.lookup((dir / "a.png").string()), b = textures.lookup((dir / "b.png").string());
+    int c = textures.lookup((dir / "c.png").string()), d = textures.lookup((dir / "d.png").string());
+    uint32_t releases = textures.releases();
+    build();
+    EXPECT_EQ(textures.releases(), releases + 1) << "the first frame of a scene notes its textures";
+    EXPECT_TRUE(textures.inUse(a) && textures.inUse(b) && textures.inUse(c));
+    EXPECT_FALSE(textures.inUse(d));
+    build();
+    EXPECT_EQ(textures.releases(), releases + 1) << "the same scene again notes nothing";
+
+    engine.destroy(&shown);
+    engine.tick({});
+    drawing.noteSceneTextures(engine);
+    EXPECT_FALSE(textures.inUse(a));
+    EXPECT_TRUE(textures.inUse(b));
 }
 
 TEST_F(DrawingFixture, ParticlesAreSoftDotsOfTheirSizeAndColourInTheirOrder) {

@@ -34,6 +34,15 @@ struct Painter {
     // The sound button, when one is shown, lies over the scene and under adverts and the gate.
     const SoundButton* soundButton = nullptr;
 
+    // Starts decoding the pictures of the scene's first frame, to run while the window opens.
+    void prefetch(platform::Engine& engine) {
+        scene.build(engine, list);
+        std::vector<int> ids;
+        for (const platform::render::Batch& b : list.batches())
+            ids.push_back(b.texture);
+        textures.prefetch(ids);
+    }
+
     void paint(platform::Engine& engine, GlWindow& window,
                const platform::render::PlatformOverlays* overlays) {
         scene.build(engine, list);
@@ -78,6 +87,8 @@ uint64_t runWindow(platform::Engine& engine, const WindowRun& run, platform::Scr
     WindowOptions options;
     options.fullscreen = run.fullscreen;
     options.width = run.width, options.height = run.height;
+    Painter painter;
+    painter.prefetch(engine);
     GlWindow window(options);
     bool interactive = run.input == nullptr;
     Launched launched;
@@ -90,7 +101,6 @@ uint64_t runWindow(platform::Engine& engine, const WindowRun& run, platform::Scr
             std::fprintf(stderr, "cupcake: could not open the browser for %s\n", url.c_str());
         }
     });
-    Painter painter;
     PointerInput pointer;
     // Sound from the first frame on: sources that play on awake start in it.
     engine.system<platform::Audio>().setDevice(openAudio(engine.log()));

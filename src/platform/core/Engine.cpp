@@ -74,7 +74,7 @@ Object& Engine::State::adopt(std::shared_ptr<Object> o, Object* parent) {
     Object& r = *o;
     M::serial(r) = ++nextSerial;
     objects.push_back(std::move(o));
-    byName[r.name()].push_back(&r);
+    byName.add(r);
     if (parent) r.transform().setParent(parent, false);
     return r;
 }
@@ -118,11 +118,8 @@ ObjectRef Engine::instantiate(const ObjectRef& original, Vec3 worldPosition, Vec
 }
 
 ObjectRef Engine::find(std::string_view name) const {
-    auto& byName = state_->byName;
-    auto it = byName.find(name);
-    if (it != byName.end())
-        for (Object* o : it->second)
-            if (o->alive() && o->activeInHierarchy()) return o;
+    if (Object* o = state_->byName.find(name, [](Object* o) { return o->alive() && o->activeInHierarchy(); }))
+        return o;
     return ObjectRef::missing("no active object named \"" + std::string(name) + "\"");
 }
 
@@ -135,10 +132,9 @@ ObjectRef Engine::findWithTag(std::string_view tag) const {
 ObjectRef Engine::findPath(std::string_view path) const {
     std::string_view first = path.substr(0, path.find('/'));
     std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view{};
-    auto& byName = state_->byName;
-    auto it = byName.find(first);
-    if (it != byName.end())
-        for (Object* root : it->second) {
+    const std::vector<Object*>& named = state_->byName.objects(first);
+    if (!named.empty())
+        for (Object* root : named) {
             if (!root->alive() || root->transform().parent()) continue;
             Object* at = root;
             std::string_view remaining = rest;
@@ -192,13 +188,8 @@ void Engine::keepAcrossLoads(Object& o) {
 }
 
 void Engine::State::onRenamed(Object& o, const std::string& oldName) {
-    auto it = byName.find(oldName);
-    if (it != byName.end()) {
-        auto& v = it->second;
-        v.erase(std::remove(v.begin(), v.end(), &o), v.end());
-        if (v.empty()) byName.erase(it);
-    }
-    byName[o.name()].push_back(&o);
+    byName.remove(o, oldName);
+    byName.add(o);
 }
 
 void Engine::State::destroyNow(Object& o) {
@@ -413,11 +404,9 @@ void Engine::State::compact() {
     auto dead = [](Object* o) { return !o->alive(); };
     for (HookWalk* w : {&frameWalk, &physicsWalk})
         std::erase_if(w->objects, dead);
-    for (auto it = byName.begin(); it != byName.end();) {
-        auto& v = it->second;
-        v.erase(std::remove_if(v.begin(), v.end(), dead), v.end());
-        it = v.empty() ? byName.erase(it) : std::next(it);
-    }
+    for (auto& o : objects)
+        if (!o->alive()) byName.noteDead(*o);
+    byName.sweep(dead);
     // Release the objects last: their components may still be held by callbacks.
     std::vector<std::shared_ptr<Object>> dying;
     auto keep = std::stable_partition(objects.begin(), objects.end(), [](auto& o) { return o->alive(); });

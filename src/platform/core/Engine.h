@@ -8,6 +8,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/NameIndex.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/App.h"

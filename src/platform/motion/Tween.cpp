@@ -1,6 +1,11 @@
-// The tween facility: one vector of tween records in creation order, stepped once a frame. Finished
-// records, and those whose object has gone, are compacted away after each step, so storage is
-// reused and a frame allocates nothing.
+// The tween facility. Tweens are kept in creation order as packed columns: the timing and the end
+// values every frame reads, apart from what only the rarer kinds need. Each frame the eased
+// fraction of every steady move and scale (all three axes, begun, not in its last frame) is worked
+// out in one tight pass over the columns; then, still in creation order so that the later tween
+// wins, those fractions are written to their objects and every other tween takes the general path
+// (beginning, partial axes, turns, jumps, punches, callbacks, the last frame). Finished records,
+// and those whose object has gone, are compacted away after each step, so storage is reused and a
+// frame allocates nothing.
 // Time is counted in whole frames from the call, so timings are exact to the frame.
 #include "platform/motion/Tween.h"
 
@@ -9,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,19 +35,20 @@ struct Callbacks {
     std::function<void()> onStart, onComplete;
 };
 
-// Laid out for the step: what it reads every frame comes first.
-struct Entry {
-    ObjectRef target;
-    Vec3 from; // read when the tween begins
-    Vec3 end;  // where the first play ends
+// When a tween plays: read by every tween every frame.
+struct Timing {
     uint64_t bornFrame = 0;
     double delay = 0, duration = 0;
-    int loops = 1; // -1: forever
+    int32_t plays = 1; // -1: forever
     Kind kind = Kind::Move;
+    uint8_t loopBits = 0, easeBits = 0; // the Loop and the Ease, in a byte each
+    Loop loop() const { return static_cast<Loop>(loopBits); }
+    Ease ease() const { return static_cast<Ease>(easeBits); }
+};
+
+// What only the general path reads.
+struct Detail {
     uint8_t axes = kAllAxes;
-    Loop loop = Loop::Restart;
-    Ease ease = Ease::OutQuad;
-    bool begun = false, finished = false, dead = false;
     bool plainAngles = false; // RotateBy about z of an object turned about z only
     Vec3 to;                  // as asked: end value, or for RotateBy and Punch the turn or punch itself
     Quat fromRotation;
@@ -49,12 +56,26 @@ struct Entry {
     int jumps = 1;
     int vibrato = 1;
     float elasticity = 1;
-    Id id = 0;
     std::unique_ptr<Callbacks> callbacks; // none when the tween has neither callback
 };
 
-Vec3 readValue(const Entry& e, const Transform& t) {
-    switch (e.kind) {
+// One tween as the general path sees it: references into the columns.
+struct Row {
+    const Timing& time;
+    Detail& detail;
+    Vec3& from; // read when the tween begins
+    Vec3& end;  // where the first play ends
+};
+
+// The value at fraction s of the way (past 1 for incremental plays); the ends of the first play are
+// `from` and `end` exactly, and far from the origin it keeps the precision of the positions.
+inline Vec3 along(Vec3 from, Vec3 end, float s) {
+    if (s == 1) return end;
+    return {from.x + (end.x - from.x) * s, from.y + (end.y - from.y) * s, from.z + (end.z - from.z) * s};
+}
+
+Vec3 readValue(const Row& e, const Transform& t) {
+    switch (e.time.kind) {
     case Kind::Move:
     case Kind::Jump:
         return t.position();
@@ -66,13 +87,13 @@ Vec3 readValue(const Entry& e, const Transform& t) {
     }
 }
 
-void writeValue(const Entry& e, Transform& t, Vec3 v) {
-    if (e.axes != kAllAxes) {
+void writeValue(const Row& e, Transform& t, Vec3 v) {
+    if (e.detail.axes != kAllAxes) {
         Vec3 current = readValue(e, t);
         for (int i = 0; i < 3; ++i)
-            if (!(e.axes & (1 << i))) v[i] = current[i];
+            if (!(e.detail.axes & (1 << i))) v[i] = current[i];
     }
-    switch (e.kind) {
+    switch (e.time.kind) {
     case Kind::Move:
     case Kind::Jump:
         return t.setPosition(v);
@@ -84,21 +105,21 @@ void writeValue(const Entry& e, Transform& t, Vec3 v) {
     }
 }
 
-void begin(Entry& e, const Transform& t) {
-    e.begun = true;
+void begin(Row& e, const Transform& t) {
     e.from = readValue(e, t);
-    switch (e.kind) {
+    Detail& d = e.detail;
+    switch (e.time.kind) {
     case Kind::RotateTo:
         for (int i = 0; i < 3; ++i)
-            e.end[i] = shortestAngleTarget(e.from[i], e.to[i]);
+            e.end[i] = shortestAngleTarget(e.from[i], d.to[i]);
         break;
     case Kind::RotateBy:
-        e.end = e.from + e.to;
-        e.plainAngles = e.from.x == 0 && e.from.y == 0 && e.to.x == 0 && e.to.y == 0;
-        e.fromRotation = t.rotation();
+        e.end = e.from + d.to;
+        d.plainAngles = e.from.x == 0 && e.from.y == 0 && d.to.x == 0 && d.to.y == 0;
+        d.fromRotation = t.rotation();
         break;
     default:
-        e.end = e.to;
+        e.end = d.to;
     }
 }
 
@@ -121,37 +142,36 @@ double punchCurve(double u, int vibrato, double elasticity) {
 }
 
 // Writes the value at eased fraction f of a play that starts after `plays` incremental plays.
-void apply(const Entry& e, Transform& t, double f, int plays) {
-    // Weighted so that the ends of the first play are `from` and `end` exactly.
-    auto s = static_cast<float>(plays + f);
-    Vec3 along = e.from * (1 - s) + e.end * s;
-    switch (e.kind) {
+void apply(const Row& e, Transform& t, double f, int plays) {
+    const Detail& d = e.detail;
+    Vec3 value = along(e.from, e.end, static_cast<float>(plays + f));
+    switch (e.time.kind) {
     case Kind::Jump:
-        along.y += static_cast<float>(e.height * arc(f, e.jumps));
+        value.y += static_cast<float>(d.height * arc(f, d.jumps));
         break;
     case Kind::Punch:
-        along = e.from + e.to * static_cast<float>(punchCurve(f, e.vibrato, e.elasticity));
+        value = e.from + d.to * static_cast<float>(punchCurve(f, d.vibrato, d.elasticity));
         break;
     case Kind::RotateBy:
-        if (!e.plainAngles) {
+        if (!d.plainAngles) {
             Vec3 turn;
             for (int i = 0; i < 3; ++i)
-                turn[i] = static_cast<float>(std::fmod(double(e.to[i]) * (plays + f), 360.0));
-            return t.setEuler((Quat::fromEuler(turn) * e.fromRotation).toEuler());
+                turn[i] = static_cast<float>(std::fmod(double(d.to[i]) * (plays + f), 360.0));
+            return t.setEuler((Quat::fromEuler(turn) * d.fromRotation).toEuler());
         }
         break;
     default:
         break;
     }
-    writeValue(e, t, along);
+    writeValue(e, t, value);
 }
 
 // The curve at p; the default curve and linear inline, written as the easing table writes them so
 // that the values are the same to the bit.
-double curve(Ease e, double p) {
+inline double curve(Ease e, double p) {
     if (e == Ease::OutQuad) {
         double t = p < 0 ? 0 : p > 1 ? 1 : p;
-        return 1 - std::pow(1 - t, 2);
+        return 1 - (1 - t) * (1 - t);
     }
     if (e == Ease::Linear) return p < 0 ? 0 : p > 1 ? 1 : p;
     return ease(e, p);
@@ -165,8 +185,8 @@ struct Progress {
     bool finished;
 };
 
-Progress progress(const Entry& e, double run) {
-    int plays = e.loops < 0 ? -1 : std::max(1, e.loops);
+Progress progress(const Timing& e, double run) {
+    int plays = e.plays;
     int play = 0;
     double u = 1;
     bool finished = e.duration <= 0;
@@ -181,121 +201,184 @@ Progress progress(const Entry& e, double run) {
         play = y >= 0 ? static_cast<int>(y) : static_cast<int>(std::floor(y)); // the floor, cheaply
         u = x - play < kEpsilon ? 0 : std::min(x - play, 1.0);                 // exact play boundaries
     }
-    double p = e.loop == Loop::Yoyo && play % 2 == 1 ? 1 - u : u;
-    double f = e.kind == Kind::Punch ? p : curve(e.ease, p);
-    return {f, e.loop == Loop::Incremental ? play : 0, finished};
+    double p = e.loop() == Loop::Yoyo && play % 2 == 1 ? 1 - u : u;
+    double f = e.kind == Kind::Punch ? p : curve(e.ease(), p);
+    return {f, e.loop() == Loop::Incremental ? play : 0, finished};
 }
 
 // Sets the value for `run` seconds after the tween began; true once the last play has ended.
-bool evaluate(const Entry& e, Transform& t, double run) {
-    Progress p = progress(e, run);
-    // Moves and scales of all three axes are most tweens: written straight, as apply() would.
-    if (e.axes == kAllAxes && (e.kind == Kind::Move || e.kind == Kind::Scale)) {
-        auto s = static_cast<float>(p.plays + p.f);
-        Vec3 along = e.from * (1 - s) + e.end * s;
-        if (e.kind == Kind::Move)
-            t.setPosition(along);
-        else
-            t.setLocalScale(along);
-    } else {
-        apply(e, t, p.f, p.plays);
-    }
+bool evaluate(const Row& e, Transform& t, double run) {
+    Progress p = progress(e.time, run);
+    apply(e, t, p.f, p.plays);
     return p.finished;
 }
 
-// The frame of a move or scale of all three axes in the middle of its plays, which is most frames
-// of most tweens: the arithmetic of progress() and apply() for that case alone, to the bit. False,
-// touching nothing, when the frame is another case (the last play ends, or run is before 0).
-bool steadyFrame(const Entry& e, Transform& t, double run) {
-    int plays = e.loops < 0 ? -1 : std::max(1, e.loops);
-    if (plays > 0 && run + kEpsilon >= plays * e.duration) return false;
+constexpr float kNotSteady = std::numeric_limits<float>::quiet_NaN();
+
+// The fraction of the way a steady move or scale stands at in frame `now`: the arithmetic of
+// progress() for a frame in the middle of its plays, to the bit. kNotSteady for any other frame
+// (the last play ends, or run is before 0), which the general path then takes.
+inline float steadyFraction(const Timing& e, uint64_t now) {
+    double run = double(now - e.bornFrame) * Engine::kFrameSeconds - e.delay;
+    if (e.plays > 0 && run + kEpsilon >= e.plays * e.duration) return kNotSteady;
     double x = run / e.duration;
     double y = x + kEpsilon;
-    if (y < 0) return false;
+    if (y < 0) return kNotSteady;
     int play = static_cast<int>(y);
     double w = x - play;
     double u = w < kEpsilon ? 0 : std::min(w, 1.0);
-    double p = e.loop == Loop::Yoyo && play % 2 == 1 ? 1 - u : u;
-    auto s = static_cast<float>((e.loop == Loop::Incremental ? play : 0) + curve(e.ease, p));
-    Vec3 along = e.from * (1 - s) + e.end * s;
-    if (e.kind == Kind::Move)
-        t.setPosition(along);
-    else
-        t.setLocalScale(along);
-    return true;
+    double p = e.loop() == Loop::Yoyo && play % 2 == 1 ? 1 - u : u;
+    return static_cast<float>((e.loop() == Loop::Incremental ? play : 0) + curve(e.ease(), p));
 }
+
+// How many records ahead the step asks for the objects it will write.
+constexpr size_t kAhead = 12;
+
+// State bits of a record.
+constexpr uint8_t kBegun = 1, kFinished = 2, kDead = 4, kSteady = 8;
 
 class TweenSystem final : public System {
   public:
-    explicit TweenSystem(Engine& engine) : engine_(engine) { tweens_.reserve(settings_.capacity); }
+    explicit TweenSystem(Engine& engine) : engine_(engine) { reserve(settings_.capacity); }
 
     void init(const Settings& s) {
         if (initialised_) return;
         initialised_ = true;
         settings_ = s;
-        tweens_.reserve(s.capacity);
+        reserve(s.capacity);
     }
 
-    Id add(Entry e, Options&& o, Transform& t) {
-        e.id = nextId_++;
-        e.delay = o.delay;
-        e.loops = o.loops;
-        e.loop = o.loop;
-        e.ease = o.ease.value_or(settings_.defaultEase);
+    Id add(const ObjectRef& target, Kind kind, double duration, Detail detail, Options&& o, Transform& t) {
+        Timing time;
+        time.bornFrame = engine_.frame();
+        time.delay = o.delay;
+        time.duration = duration;
+        time.plays = o.loops < 0 ? -1 : std::max(1, o.loops);
+        time.loopBits = static_cast<uint8_t>(o.loop);
+        time.easeBits = static_cast<uint8_t>(o.ease.value_or(settings_.defaultEase));
+        time.kind = kind;
         if (o.onStart || o.onComplete)
-            e.callbacks.reset(new Callbacks{std::move(o.onStart), std::move(o.onComplete)});
-        e.bornFrame = engine_.frame();
-        if (e.duration == 0 && e.delay == 0) {
-            begin(e, t);
-            e.finished = evaluate(e, t, 0);
+            detail.callbacks.reset(new Callbacks{std::move(o.onStart), std::move(o.onComplete)});
+        Id id = nextId_++;
+        target_.push_back(target);
+        object_.push_back(target.get());
+        alive_.push_back(target.get()->weak_from_this());
+        timing_.push_back(time);
+        from_.emplace_back();
+        end_.emplace_back();
+        state_.push_back(0);
+        detail_.push_back(std::move(detail));
+        ids_.push_back(id);
+        if (duration == 0 && o.delay == 0) {
+            size_t i = size() - 1;
+            Row row = rowAt(i);
+            begin(row, t);
+            state_[i] = kBegun | (evaluate(row, t, 0) ? kFinished : 0);
         }
-        tweens_.push_back(std::move(e));
-        return tweens_.back().id;
+        return id;
     }
 
     bool running(Id id) const {
-        return std::any_of(tweens_.begin(), tweens_.end(),
-                           [&](const Entry& e) { return e.id == id && !e.dead; });
+        // Ids grow with creation order, which compaction keeps.
+        auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
+        return it != ids_.end() && *it == id && !(state_[size_t(it - ids_.begin())] & kDead);
     }
 
     void advance(double) override {
         uint64_t now = engine_.frame();
+        size_t batched = size();
+        // The batch: a tight pass over the timing column alone.
+        fraction_.resize(batched);
+        for (size_t i = 0; i < batched; ++i)
+            fraction_[i] = state_[i] & kSteady ? steadyFraction(timing_[i], now) : kNotSteady;
         bool anyDead = false;
         // By index: callbacks may start tweens, which join this same step.
-        for (size_t i = 0; i < tweens_.size(); ++i) {
-            Entry* e = &tweens_[i];
-            if (e->dead) continue;
-            Object* o = e->target.get();
+        for (size_t i = 0; i < size(); ++i) {
+            // The objects lie wherever they were made: ask for them well before they are written.
+            if (i + kAhead < batched) {
+                const char* ahead = reinterpret_cast<const char*>(object_[i + kAhead]);
+                __builtin_prefetch(ahead - 16);
+                __builtin_prefetch(ahead + 64);
+            }
+            if (state_[i] & kDead) continue;
+            // Most objects are plainly alive; the handle settles the rest (asked to go this frame).
+            Object* o = object_[i];
+            if (alive_[i].expired() || o->destroyed()) o = target_[i].get();
             if (!o) {
-                e->dead = anyDead = true;
+                state_[i] |= kDead;
+                anyDead = true;
                 continue;
             }
-            double elapsed = double(now - e->bornFrame) * Engine::kFrameSeconds;
-            if (e->begun && !e->finished && e->axes == kAllAxes &&
-                (e->kind == Kind::Move || e->kind == Kind::Scale) &&
-                (!e->callbacks || !e->callbacks->onStart) &&
-                steadyFrame(*e, o->transform(), elapsed - e->delay))
+            if (i < batched && !std::isnan(fraction_[i])) {
+                Vec3 value = along(from_[i], end_[i], fraction_[i]);
+                if (timing_[i].kind == Kind::Move)
+                    o->transform().setPosition(value);
+                else
+                    o->transform().setLocalScale(value);
                 continue;
-            if (!e->begun) {
-                if (elapsed + kEpsilon < e->delay) continue;
-                begin(*e, o->transform());
             }
-            if (!e->finished) e->finished = evaluate(*e, o->transform(), elapsed - e->delay);
-            // The callbacks stay put while a callback's new tweens move the records.
-            Callbacks* calls = e->callbacks.get();
-            if (calls && calls->onStart) {
-                call(calls->onStart);
-                e = &tweens_[i];
-            }
-            if (e->finished) {
-                e->dead = anyDead = true;
-                if (calls && calls->onComplete) call(calls->onComplete);
-            }
+            anyDead |= step(i, *o, now);
         }
-        if (anyDead) std::erase_if(tweens_, [](const Entry& e) { return e.dead; });
+        if (anyDead) compact();
     }
 
   private:
+    size_t size() const { return state_.size(); }
+    Row rowAt(size_t i) { return {timing_[i], detail_[i], from_[i], end_[i]}; }
+
+    void reserve(size_t n) {
+        target_.reserve(n), object_.reserve(n), alive_.reserve(n), timing_.reserve(n), from_.reserve(n),
+            end_.reserve(n);
+        state_.reserve(n), detail_.reserve(n), ids_.reserve(n), fraction_.reserve(n);
+    }
+
+    // The general path for record i; true when the record is done with.
+    bool step(size_t i, Object& o, uint64_t now) {
+        const Timing& time = timing_[i];
+        double elapsed = double(now - time.bornFrame) * Engine::kFrameSeconds;
+        if (!(state_[i] & kBegun)) {
+            if (elapsed + kEpsilon < time.delay) return false;
+            Row row = rowAt(i);
+            begin(row, o.transform());
+            state_[i] |= kBegun;
+        }
+        if (!(state_[i] & kFinished) && evaluate(rowAt(i), o.transform(), elapsed - time.delay))
+            state_[i] |= kFinished;
+        // The callbacks stay put while a callback's new tweens move the records.
+        Callbacks* calls = detail_[i].callbacks.get();
+        if (calls && calls->onStart) call(calls->onStart);
+        if (state_[i] & kFinished) {
+            state_[i] |= kDead;
+            if (calls && calls->onComplete) call(calls->onComplete);
+            return true;
+        }
+        Kind kind = timing_[i].kind;
+        if ((kind == Kind::Move || kind == Kind::Scale) && detail_[i].axes == kAllAxes) state_[i] |= kSteady;
+        return false;
+    }
+
+    void compact() {
+        size_t j = 0;
+        for (size_t i = 0; i < size(); ++i) {
+            if (state_[i] & kDead) continue;
+            if (i != j) {
+                target_[j] = std::move(target_[i]);
+                object_[j] = object_[i];
+                alive_[j] = std::move(alive_[i]);
+                timing_[j] = timing_[i];
+                from_[j] = from_[i];
+                end_[j] = end_[i];
+                state_[j] = state_[i];
+                detail_[j] = std::move(detail_[i]);
+                ids_[j] = ids_[i];
+            }
+            ++j;
+        }
+        target_.resize(j), object_.resize(j), alive_.resize(j), timing_.resize(j), from_.resize(j),
+            end_.resize(j);
+        state_.resize(j), detail_.resize(j), ids_.resize(j);
+    }
+
     // Moves the callback out first: it may add tweens and so move the records.
     void call(std::function<void()>& slot) {
         std::function<void()> f = std::move(slot);
@@ -306,7 +389,16 @@ class TweenSystem final : public System {
     Engine& engine_;
     Settings settings_;
     bool initialised_ = false;
-    std::vector<Entry> tweens_;
+    // The records, one row each across these columns, in creation order.
+    std::vector<ObjectRef> target_;
+    std::vector<Object*> object_; // the same, unchecked, and whether it still exists
+    std::vector<std::weak_ptr<Object>> alive_;
+    std::vector<Timing> timing_;
+    std::vector<Vec3> from_, end_;
+    std::vector<uint8_t> state_;
+    std::vector<Detail> detail_;
+    std::vector<Id> ids_;
+    std::vector<float> fraction_; // scratch of the batch
     Id nextId_ = 1;
 };
 
@@ -321,7 +413,7 @@ std::string number(double value) {
 }
 
 // Checks the common settings and files the record; logs and returns 0 on bad input.
-Id start(const char* what, Target& target, Entry e, double duration, Options& o) {
+Id start(const char* what, Target& target, Kind kind, Detail d, double duration, Options& o) {
     Object& object = target.ref.checked();
     Engine& engine = object.engine();
     std::string problem;
@@ -329,75 +421,73 @@ Id start(const char* what, Target& target, Entry e, double duration, Options& o)
         problem = "duration " + number(duration) + " is not a time of 0 s or more";
     else if (badTime(o.delay))
         problem = "delay " + number(o.delay) + " is not a time of 0 s or more";
-    else if (e.kind == Kind::Jump && e.jumps < 1)
-        problem = "jump count " + std::to_string(e.jumps) + " is below 1";
-    else if (e.kind == Kind::Punch && e.vibrato < 1)
-        problem = "vibrato " + std::to_string(e.vibrato) + " is below 1";
-    else if (e.kind == Kind::Punch && !(e.elasticity >= 0 && e.elasticity <= 1))
-        problem = "elasticity " + number(e.elasticity) + " is outside 0 to 1";
+    else if (kind == Kind::Jump && d.jumps < 1)
+        problem = "jump count " + std::to_string(d.jumps) + " is below 1";
+    else if (kind == Kind::Punch && d.vibrato < 1)
+        problem = "vibrato " + std::to_string(d.vibrato) + " is below 1";
+    else if (kind == Kind::Punch && !(d.elasticity >= 0 && d.elasticity <= 1))
+        problem = "elasticity " + number(d.elasticity) + " is outside 0 to 1";
     if (!problem.empty()) {
         engine.logError(std::string(what) + " on \"" + object.name() + "\": " + problem);
         return 0;
     }
-    e.target = target.ref;
-    e.duration = duration;
-    return engine.system<TweenSystem>().add(std::move(e), std::move(o), object.transform());
+    return engine.system<TweenSystem>().add(target.ref, kind, duration, std::move(d), std::move(o),
+                                            object.transform());
 }
 
-Entry entry(Kind kind, Vec3 to, uint8_t axes = kAllAxes) {
-    Entry e;
-    e.kind = kind;
-    e.to = to;
-    e.axes = axes;
-    return e;
+Detail detail(Vec3 to, uint8_t axes = kAllAxes) {
+    Detail d;
+    d.to = to;
+    d.axes = axes;
+    return d;
 }
 
 } // namespace
 
 Id move(Target target, Vec3 world, double duration, Options options) {
-    return start("move", target, entry(Kind::Move, world), duration, options);
+    return start("move", target, Kind::Move, detail(world), duration, options);
 }
 
 Id moveX(Target target, float x, double duration, Options options) {
-    return start("moveX", target, entry(Kind::Move, {x, 0, 0}, kX), duration, options);
+    return start("moveX", target, Kind::Move, detail({x, 0, 0}, kX), duration, options);
 }
 
 Id moveY(Target target, float y, double duration, Options options) {
-    return start("moveY", target, entry(Kind::Move, {0, y, 0}, kY), duration, options);
+    return start("moveY", target, Kind::Move, detail({0, y, 0}, kY), duration, options);
 }
 
 Id scale(Target target, Vec3 local, double duration, Options options) {
-    return start("scale", target, entry(Kind::Scale, local), duration, options);
+    return start("scale", target, Kind::Scale, detail(local), duration, options);
 }
 
 Id scaleX(Target target, float x, double duration, Options options) {
-    return start("scaleX", target, entry(Kind::Scale, {x, 0, 0}, kX), duration, options);
+    return start("scaleX", target, Kind::Scale, detail({x, 0, 0}, kX), duration, options);
 }
 
 Id rotateTo(Target target, Vec3 worldEuler, double duration, Options options) {
-    return start("rotateTo", target, entry(Kind::RotateTo, worldEuler), duration, options);
+    return start("rotateTo", target, Kind::RotateTo, detail(worldEuler), duration, options);
 }
 
 Id rotateZTo(Target target, float worldZ, double duration, Options options) {
-    return start("rotateZTo", target, entry(Kind::RotateTo, {0, 0, worldZ}, kZ), duration, options);
+    return start("rotateZTo", target, Kind::RotateTo, detail({0, 0, worldZ}, kZ), duration, options);
 }
 
 Id rotateBy(Target target, Vec3 degrees, double duration, Options options) {
-    return start("rotateBy", target, entry(Kind::RotateBy, degrees), duration, options);
+    return start("rotateBy", target, Kind::RotateBy, detail(degrees), duration, options);
 }
 
 Id jump(Target target, Vec3 worldEnd, float height, int jumps, double duration, Options options) {
-    Entry e = entry(Kind::Jump, worldEnd);
-    e.height = height;
-    e.jumps = jumps;
-    return start("jump", target, std::move(e), duration, options);
+    Detail d = detail(worldEnd);
+    d.height = height;
+    d.jumps = jumps;
+    return start("jump", target, Kind::Jump, std::move(d), duration, options);
 }
 
 Id punchScale(Target target, Vec3 punch, double duration, int vibrato, float elasticity, Options options) {
-    Entry e = entry(Kind::Punch, punch);
-    e.vibrato = vibrato;
-    e.elasticity = elasticity;
-    return start("punchScale", target, std::move(e), duration, options);
+    Detail d = detail(punch);
+    d.vibrato = vibrato;
+    d.elasticity = elasticity;
+    return start("punchScale", target, Kind::Punch, std::move(d), duration, options);
 }
 
 void init(Settings settings) {

@@ -24,10 +24,6 @@ float halfSize(float v) {
     return std::max(std::fabs(v), 1e-4f) * 0.5f;
 }
 
-bool sameBits(const Vec3& a, const Vec3& b) {
-    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
-}
-
 } // namespace
 
 Collider::Shape Physics::shapeOf(const Collider::Box& b) {
@@ -46,26 +42,42 @@ Collider::Shape Physics::shapeOf(const Collider::Box& b) {
     return s;
 }
 
+// What the quick test needs of a ray, per axis, worked out once per cast.
+struct Physics::RayAxes {
+    double origin[3], inverse[3]; // 1 / the direction (0 where the direction is 0)
+    bool along[3];                // the direction is not 0
+};
+
+// One axis of the quick test. The branch on the ray's axis goes the same way for every box.
+namespace {
+inline void slab(double centre, double reach, const Physics::RayAxes& r, int k, double& near, double& far,
+                 bool& inside) {
+    double c = centre - r.origin[k];
+    double margin = 1e-4 * (std::fabs(c) + reach) + 1e-5;
+    double low = c - reach - margin, high = c + reach + margin;
+    if (!r.along[k]) {
+        inside &= !(low > 0) & !(high < 0);
+        return;
+    }
+    double t1 = low * r.inverse[k], t2 = high * r.inverse[k];
+    bool swap = t1 > t2;
+    double lo = swap ? t2 : t1, hi = swap ? t1 : t2;
+    near = near < lo ? lo : near; // std::max and std::min, as selects
+    far = hi < far ? hi : far;
+}
+} // namespace
+
 // A quick test against the world-aligned box around the shape, widened by far more than the float
 // error of the exact test: false only where the exact test cannot hit, so the result of a cast is
 // the same with it or without it. Worked in double; anything not a number never rules a box out.
-bool Physics::mayHit(const Ray& ray, const double inverse[3], const Collider::Shape& s) {
+// All three axes are worked out with no early way out, so there is no branch to mispredict.
+inline bool Physics::mayHit(const RayAxes& r, const Collider::Shape& s) {
     double near = -std::numeric_limits<double>::infinity(), far = std::numeric_limits<double>::infinity();
-    for (int k = 0; k < 3; ++k) {
-        double c = double(s.box.center[k]) - double(ray.origin[k]), h = s.reach[k];
-        double margin = 1e-4 * (std::fabs(c) + h) + 1e-5;
-        double low = c - h - margin, high = c + h + margin;
-        if (ray.direction[k] == 0) {
-            if (low > 0 || high < 0) return false;
-            continue;
-        }
-        double t1 = low * inverse[k], t2 = high * inverse[k];
-        if (t1 > t2) std::swap(t1, t2);
-        near = std::max(near, t1);
-        far = std::min(far, t2);
-        if (near > far) return false;
-    }
-    return !(far < 0);
+    bool inside = true;
+    slab(s.box.center.x, s.reach.x, r, 0, near, far, inside);
+    slab(s.box.center.y, s.reach.y, r, 1, near, far, inside);
+    slab(s.box.center.z, s.reach.z, r, 2, near, far, inside);
+    return inside & !(near > far) & !(far < 0);
 }
 
 // Slab test in the box's own frame; the same arithmetic for cached and fresh shapes.
@@ -95,10 +107,7 @@ Collider::Box Collider::worldBox() const {
     return shape().box;
 }
 
-const Collider::Shape& Collider::shapeAt(const Transform& t) const {
-    if (shapeValid_ && shapeVersion_ == t.worldVersion() && sameBits(shapeCenter_, center) &&
-        sameBits(shapeSize_, size))
-        return shape_;
+const Collider::Shape& Collider::refreshShape(const Transform& t) const {
     const Mat4& m = t.worldMatrix();
     Box b;
     b.center = m.point(center);
@@ -144,16 +153,19 @@ std::optional<float> Physics::intersect(const Ray& ray, const Collider::Box& box
 template <class Wanted>
 std::optional<RaycastHit> Physics::cast(const Ray& ray, float maxDistance, Wanted wanted) const {
     std::optional<RaycastHit> best;
-    double inverse[3];
-    for (int k = 0; k < 3; ++k)
-        inverse[k] = ray.direction[k] == 0 ? 0 : 1.0 / double(ray.direction[k]);
+    RayAxes axes;
+    for (int k = 0; k < 3; ++k) {
+        axes.origin[k] = ray.origin[k];
+        axes.along[k] = ray.direction[k] != 0;
+        axes.inverse[k] = ray.direction[k] == 0 ? 0 : 1.0 / double(ray.direction[k]);
+    }
     for (Collider* c : colliders_) {
         // What usable() asks, with the object found once.
         if (!c->enabled() || !c->isLive()) continue;
         Object& o = c->object();
         if (!o.activeInHierarchy() || !wanted(o.layer())) continue;
         const Collider::Shape& shape = c->shapeAt(o.transform());
-        if (!mayHit(ray, inverse, shape)) continue;
+        if (!mayHit(axes, shape)) continue;
         auto t = hitShape(ray, shape);
         if (!t || *t > maxDistance || (best && *t >= best->distance)) continue;
         best = RaycastHit{c, &c->object(), *t, ray.origin + ray.direction * *t};

@@ -6,6 +6,7 @@
 #include "platform/core/Object.h"
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -47,7 +48,15 @@ class Collider : public Component {
         Vec3 reach;            // half-size of the world-aligned box around it
     };
     const Shape& shape() const { return shapeAt(object().transform()); }
-    const Shape& shapeAt(const Transform& own) const;
+    // Inline: every ray cast asks it of every collider, and it is mostly still valid.
+    const Shape& shapeAt(const Transform& own) const {
+        if (shapeValid_ && shapeVersion_ == own.worldVersion() &&
+            std::memcmp(&shapeCenter_, &center, sizeof center) == 0 &&
+            std::memcmp(&shapeSize_, &size, sizeof size) == 0)
+            return shape_;
+        return refreshShape(own);
+    }
+    const Shape& refreshShape(const Transform& own) const;
 
     Physics* world_ = nullptr; // the physics world it joined, until it leaves
     uint32_t id_ = 0;
@@ -97,8 +106,12 @@ class Physics {
     std::optional<RaycastHit> cast(const Ray& ray, float maxDistance, Wanted wanted) const;
     static Collider::Shape shapeOf(const Collider::Box& box);
     static std::optional<float> hitShape(const Ray& ray, const Collider::Shape& shape);
-    // inverse: 1 / the ray's direction, per axis (0 where the direction is 0).
-    static bool mayHit(const Ray& ray, const double inverse[3], const Collider::Shape& shape);
+
+  public:
+    struct RayAxes;
+
+  private:
+    static bool mayHit(const RayAxes& ray, const Collider::Shape& shape);
     std::vector<Collider*> colliders_;
     std::vector<Collider*> live_;           // scratch of detectTriggers
     std::vector<uint32_t> triggerAt_;       // scratch: indices of the triggers in live_

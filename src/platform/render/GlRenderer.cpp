@@ -7,6 +7,12 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#ifndef __EMSCRIPTEN__
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
 
 namespace platform::render {
 
@@ -351,6 +357,8 @@ void GlRenderer::draw(const DrawList& list, TextureStore& store,
     // it grows, when it does), then one quad that copies the picture onto the screen.
     uint32_t growTo = planCache(list);
     uint32_t from = cached_;
+    releaseUnused(store);
+    uploadNew(list, from, store, onError);
     uploadedFrom_ = from;
     uploaded_.assign(vertices.begin() + ptrdiff_t(from) * 4, vertices.end());
     float w = float(list.width), h = float(list.height);
@@ -467,18 +475,94 @@ void GlRenderer::drawQuads(uint32_t first, uint32_t count) {
     }
 }
 
-unsigned GlRenderer::textureName(int id, TextureStore& store,
-                                 const std::function<void(const std::string&)>& onError) {
-    if (id <= 0 || id >= store.count()) return textures_[0];
-    if (size_t(id) >= textures_.size()) {
+// The textures of scenes no longer loaded go as soon as the scenes change, before the new scene's
+// come in, so that memory holds one scene's pictures at a time.
+void GlRenderer::releaseUnused(const TextureStore& store) {
+    if (store.releases() == releasesSeen_) return;
+    releasesSeen_ = store.releases();
+    for (size_t id = 1; id < textures_.size(); ++id)
+        if (textures_[id] && !store.inUse(int(id))) {
+            gl_->DeleteTextures(1, &textures_[id]);
+            textures_[id] = 0;
+        }
+}
+
+void GlRenderer::track(const TextureStore& store) {
+    if (size_t(store.count()) > textures_.size()) {
         textures_.resize(size_t(store.count()), 0);
         failed_.resize(size_t(store.count()), false);
         lastUsed_.resize(size_t(store.count()), 0);
     }
+}
+
+// A scene's first frame needs a dozen pictures at once: they are decoded side by side on worker
+// threads while this thread hands each to GL as soon as it is ready, so that no more than a few
+// decoded pictures exist at a time (three workers: most of the gain, little of the memory). The browser build
+// has no threads and takes them one by one.
+void GlRenderer::uploadNew(const DrawList& list, uint32_t from, TextureStore& store,
+                           const std::function<void(const std::string&)>& onError) {
+    track(store);
+    std::vector<int> wanted;
+    for (const Batch& b : list.batches()) {
+        int id = b.texture;
+        if (b.firstQuad + b.quadCount <= from) continue; // in the kept picture: not drawn again
+        if (id <= 0 || id >= store.count() || textures_[size_t(id)] || failed_[size_t(id)]) continue;
+        if (std::find(wanted.begin(), wanted.end(), id) == wanted.end()) wanted.push_back(id);
+    }
+#ifdef __EMSCRIPTEN__
+    (void)onError;
+#else
+    if (wanted.size() < 2) return; // textureName() takes a single one as it comes
+    struct Done {
+        int id;
+        bool ok;
+        Image image;
+        std::string error;
+    };
+    std::mutex lock;
+    std::condition_variable ready;
+    std::vector<Done> done;
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t k; (k = next++) < wanted.size();) {
+            Done d{wanted[k], false, {}, {}};
+            d.ok = store.takeImage(d.id, d.image, d.error);
+            std::lock_guard<std::mutex> hold(lock);
+            done.push_back(std::move(d));
+            ready.notify_one();
+        }
+    };
+    size_t workers = std::min<size_t>({wanted.size(), std::max(2u, std::thread::hardware_concurrency()), 3});
+    std::vector<std::thread> threads;
+    for (size_t w = 0; w < workers; ++w)
+        threads.emplace_back(work);
+    for (size_t uploaded = 0; uploaded < wanted.size(); ++uploaded) {
+        Done d;
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            ready.wait(hold, [&] { return !done.empty(); });
+            d = std::move(done.back());
+            done.pop_back();
+        }
+        if (d.ok) {
+            upload(d.id, d.image);
+        } else {
+            failed_[size_t(d.id)] = true;
+            if (onError) onError(d.error);
+        }
+    }
+    for (std::thread& t : threads)
+        t.join();
+#endif
+}
+
+unsigned GlRenderer::textureName(int id, TextureStore& store,
+                                 const std::function<void(const std::string&)>& onError) {
+    if (id <= 0 || id >= store.count()) return textures_[0];
+    track(store);
     lastUsed_[size_t(id)] = frame_;
     if (textures_[size_t(id)]) return textures_[size_t(id)];
     if (failed_[size_t(id)]) return textures_[0];
-    Gl& gl = *gl_;
     Image image;
     std::string error;
     if (!store.takeImage(id, image, error)) {
@@ -486,6 +570,11 @@ unsigned GlRenderer::textureName(int id, TextureStore& store,
         if (onError) onError(error);
         return textures_[0];
     }
+    return upload(id, image);
+}
+
+unsigned GlRenderer::upload(int id, const Image& image) {
+    Gl& gl = *gl_;
     GLuint name = 0;
     gl.GenTextures(1, &name);
     gl.BindTexture(kTexture2d, name);

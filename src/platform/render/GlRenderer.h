@@ -58,6 +58,12 @@ class GlRenderer {
     void evictUnused();
     unsigned textureName(int id, TextureStore& textures,
                          const std::function<void(const std::string&)>& onError);
+    void track(const TextureStore& textures);
+    void releaseUnused(const TextureStore& textures);
+    // Uploads the textures the quads from `from` on need and GL does not have yet.
+    void uploadNew(const DrawList& list, uint32_t from, TextureStore& textures,
+                   const std::function<void(const std::string&)>& onError);
+    unsigned upload(int id, const Image& image);
     std::unique_ptr<Gl> gl_;
     unsigned program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     int screenUniform_ = -1, textureUniform_ = -1;
@@ -65,6 +71,7 @@ class GlRenderer {
     std::vector<bool> failed_;
     std::vector<uint64_t> lastUsed_; // frame each texture was last drawn in
     uint64_t frame_ = 0;
+    uint32_t releasesSeen_ = 0;
     std::vector<Vertex> uploaded_, previous_; // this frame's buffer; the last frame's list
     // The picture of the first cached_ quads of the last list, drawn on the background.
     unsigned cacheFramebuffer_ = 0, cacheTexture_ = 0;

@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/media/Particles.h"
 #include "platform/media/Sprite.h"
+#include "platform/motion/SpriteAnimator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,7 +65,35 @@ struct SceneDrawing::Walk {
     uint32_t seq = 0;
 };
 
+void SceneDrawing::noteSceneTextures(Engine& engine) {
+    std::vector<int> ids;
+    auto note = [&](const SpriteFrame* f) {
+        if (!f) return;
+        std::string error;
+        int id = textures_.lookup(f->texture, &error);
+        if (!error.empty() && reported_.insert(f->texture).second) engine.logError(error);
+        if (id > 0) ids.push_back(id);
+    };
+    const SpriteCollection* frames = engine.trySystem<SpriteCollection>();
+    engine.forEachObject([&](Object& o) {
+        for (const auto& c : o.components()) {
+            if (const auto* s = dynamic_cast<const Sprite*>(c.get())) {
+                note(s->frameInfo());
+            } else if (const auto* a = dynamic_cast<const SpriteAnimator*>(c.get()); a && frames) {
+                for (const SpriteClip& clip : a->clips)
+                    for (const std::string& name : clip.frames)
+                        note(frames->find(name));
+            }
+        }
+    });
+    textures_.useOnly(ids);
+}
+
 void SceneDrawing::build(Engine& engine, DrawList& list) {
+    if (engine.sceneIndex() != scene_) {
+        scene_ = engine.sceneIndex();
+        noteSceneTextures(engine);
+    }
     const Camera& cam = engine.camera();
     list.reset(cam.screenWidth(), cam.screenHeight());
     list.background = background;

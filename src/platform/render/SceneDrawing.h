@@ -37,6 +37,10 @@ class SceneDrawing {
     // each as `error: cannot read texture "PATH"` and drawn as placeholders.
     void build(Engine& engine, DrawList& list);
 
+    // Tells the textures which ones the loaded scenes use: every frame of their sprites and of their
+    // sprite animators' clips, active or not. build() does so whenever the scene changes.
+    void noteSceneTextures(Engine& engine);
+
   private:
     struct Item {
         int order = 0;    // sorting order (canvas items: the canvas order first, see key)
@@ -64,6 +68,7 @@ class SceneDrawing {
     std::vector<const Item*> drawn_;
     std::unordered_map<std::string, int> labelled_; // labels drawn this frame by frame name
     std::unordered_set<std::string> reported_;
+    int scene_ = -2; // the scene index the textures were last noted for (-1: none loaded)
     float unitsPerPixel_ = 1, camX_ = 0, camY_ = 0, halfW_ = 0, halfH_ = 0;
 };
 

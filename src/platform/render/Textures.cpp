@@ -16,6 +16,15 @@
 #pragma GCC diagnostic pop
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#ifndef __EMSCRIPTEN__
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
 
 namespace platform::render {
 
@@ -36,16 +45,16 @@ bool decodeImageReduced(const std::string& path, int halvings, Image& out, std::
         for (size_t c = 0; c < 3; ++c)
             pixels[i + c] = uint8_t((pixels[i + c] * a + 127) / 255);
     }
-    // Averaging premultiplied pixels keeps soft edges clean. The first halving reads the decoder's
-    // buffer, which then goes at once.
-    std::vector<uint8_t> rgba;
-    const unsigned char* from = pixels;
+    // Averaging premultiplied pixels keeps soft edges clean. Each halving reads the picture before
+    // it, which then goes at once; with none, the decoder's buffer is the picture.
+    Pixels rgba(pixels, n);
     for (int k = 0; k < halvings && w >= 2 && h >= 2; ++k) {
         int hw = w / 2, hh = h / 2;
-        std::vector<uint8_t> half(size_t(hw) * size_t(hh) * 4);
+        Pixels half = Pixels::allocate(size_t(hw) * size_t(hh) * 4);
+        const uint8_t* from = rgba.data();
         for (int y = 0; y < hh; ++y) {
-            const unsigned char* top = from + size_t(2 * y) * size_t(w) * 4;
-            const unsigned char* bottom = top + size_t(w) * 4;
+            const uint8_t* top = from + size_t(2 * y) * size_t(w) * 4;
+            const uint8_t* bottom = top + size_t(w) * 4;
             uint8_t* to = &half[size_t(y) * size_t(hw) * 4];
             for (int x = 0; x < hw; ++x)
                 for (size_t c = 0; c < 4; ++c) {
@@ -55,14 +64,8 @@ bool decodeImageReduced(const std::string& path, int halvings, Image& out, std::
                 }
         }
         rgba = std::move(half);
-        from = rgba.data();
         w = hw;
         h = hh;
-        if (pixels) stbi_image_free(pixels), pixels = nullptr;
-    }
-    if (pixels) {
-        rgba.assign(pixels, pixels + n);
-        stbi_image_free(pixels);
     }
     out.width = w;
     out.height = h;
@@ -83,22 +86,120 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     return true;
 }
 
-TextureStore::TextureStore() {
-    entries_.push_back({"(white)", 1, 1, true});
-}
-
-bool TextureStore::takeImage(int id, Image& out, std::string& error) const {
-    const Entry& e = entry(id);
+namespace {
+int halvingsFor(const TextureStore::Entry& e) {
     int halvings = 0;
     for (float scale = e.screenPixelsPerTexel; scale > 0 && scale * 2 <= 0.8f && halvings < 4; scale *= 2)
         ++halvings;
-    return decodeImageReduced(e.path, halvings, out, error);
+    return halvings;
+}
+} // namespace
+
+#ifndef __EMSCRIPTEN__
+// Pictures being decoded ahead, by id; each is handed out once.
+struct TextureStore::Prefetch {
+    struct Job {
+        int id = 0;
+        std::string path;
+        int halvings = 0;
+        bool done = false, ok = false, taken = false;
+        Image image;
+        std::string error;
+    };
+    std::mutex lock;
+    std::condition_variable ready;
+    std::vector<Job> jobs;
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> workers;
+
+    void work() {
+        for (size_t k; (k = next++) < jobs.size();) {
+            Job& j = jobs[k];
+            Image image;
+            std::string error;
+            bool ok = decodeImageReduced(j.path, j.halvings, image, error);
+            std::lock_guard<std::mutex> hold(lock);
+            j.image = std::move(image), j.error = std::move(error), j.ok = ok, j.done = true;
+            ready.notify_all();
+        }
+    }
+    // The job of an id not yet handed out, or nullptr.
+    Job* find(int id) {
+        for (Job& j : jobs)
+            if (j.id == id && !j.taken) return &j;
+        return nullptr;
+    }
+    ~Prefetch() {
+        next = jobs.size();
+        for (std::thread& t : workers)
+            t.join();
+    }
+};
+#else
+struct TextureStore::Prefetch {};
+#endif
+
+TextureStore::TextureStore() {
+    entries_.push_back({"(white)", 1, 1, true});
+#ifdef __GLIBC__
+    // Pictures (ours, and the GL driver's copies) are big blocks that come and go with scenes. By
+    // default the C library raises its threshold for giving such blocks their own pages after the
+    // first is freed, and then keeps every freed one in its pools, one pool per decoding thread: a
+    // long run's memory grows scene by scene. A fixed threshold sends each back when it is freed.
+    static const bool fixed = mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 0;
+    (void)fixed;
+#endif
+}
+
+TextureStore::~TextureStore() = default;
+
+void TextureStore::prefetch(const std::vector<int>& ids) {
+#ifndef __EMSCRIPTEN__
+    if (prefetch_) return; // once, for the first frame
+    prefetch_ = std::make_unique<Prefetch>();
+    for (int id : ids)
+        if (id > 0 && id < count() && entry(id).readable && !prefetch_->find(id)) {
+            Prefetch::Job job;
+            job.id = id, job.path = entry(id).path, job.halvings = halvingsFor(entry(id));
+            prefetch_->jobs.push_back(std::move(job));
+        }
+    size_t workers = std::min<size_t>(prefetch_->jobs.size(), 3);
+    for (size_t w = 0; w < workers; ++w)
+        prefetch_->workers.emplace_back([p = prefetch_.get()] { p->work(); });
+#else
+    (void)ids;
+#endif
+}
+
+bool TextureStore::takeImage(int id, Image& out, std::string& error) {
+#ifndef __EMSCRIPTEN__
+    if (prefetch_) {
+        std::unique_lock<std::mutex> hold(prefetch_->lock);
+        if (Prefetch::Job* j = prefetch_->find(id)) {
+            j->taken = true;
+            prefetch_->ready.wait(hold, [&] { return j->done; });
+            out = std::move(j->image);
+            error = std::move(j->error);
+            return j->ok;
+        }
+    }
+#endif
+    const Entry& e = entry(id);
+    return decodeImageReduced(e.path, halvingsFor(e), out, error);
 }
 
 void TextureStore::noteDrawScale(int id, float screenPixelsPerTexel) {
     if (id > 0 && id < count())
         entries_[size_t(id)].screenPixelsPerTexel =
             std::max(entries_[size_t(id)].screenPixelsPerTexel, screenPixelsPerTexel);
+}
+
+void TextureStore::useOnly(const std::vector<int>& ids) {
+    inUse_.assign(entries_.size(), false);
+    inUse_[0] = true;
+    for (int id : ids)
+        if (id > 0 && size_t(id) < inUse_.size()) inUse_[size_t(id)] = true;
+    ++releases_;
 }
 
 int TextureStore::lookup(const std::string& path, std::string* error) {

@@ -3,15 +3,40 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace platform::render {
 
+// Bytes in one malloc'd block: the decoder's own buffer is kept as it is, never copied, so a big
+// picture exists once while it waits for upload.
+class Pixels {
+  public:
+    Pixels() = default;
+    // Takes over a block from malloc (or the decoder) of `size` bytes.
+    Pixels(uint8_t* block, size_t size) : block_(block), size_(size) {}
+    static Pixels allocate(size_t size) { return {static_cast<uint8_t*>(std::malloc(size)), size}; }
+    uint8_t* data() { return block_.get(); }
+    const uint8_t* data() const { return block_.get(); }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    uint8_t& operator[](size_t i) { return block_.get()[i]; }
+    const uint8_t& operator[](size_t i) const { return block_.get()[i]; }
+
+  private:
+    struct Free {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t, Free> block_;
+    size_t size_ = 0;
+};
+
 struct Image {
     int width = 0, height = 0;
-    std::vector<uint8_t> rgba; // premultiplied by alpha, rows from the top
+    Pixels rgba; // premultiplied by alpha, rows from the top
 };
 
 // Decodes a PNG (or any image stb_image reads) into premultiplied RGBA; false with a one-line reason
@@ -38,10 +63,18 @@ class TextureStore {
     };
 
     TextureStore();
+    ~TextureStore();
+    TextureStore(const TextureStore&) = delete;
+    TextureStore& operator=(const TextureStore&) = delete;
 
     // Decodes the image of an id for upload, with no more detail than the screen shows (keeping at
-    // least 1.25 texels a pixel at the sprites' own size); false with a reason.
-    bool takeImage(int id, Image& out, std::string& error) const;
+    // least 1.25 texels a pixel at the sprites' own size); false with a reason. Hands out the
+    // picture prefetch() made, waiting for it when it is not ready yet. Safe from several threads.
+    bool takeImage(int id, Image& out, std::string& error);
+    // Starts decoding these textures on worker threads (at the detail noted so far), so that the
+    // first frame's pictures are ready when the window is: start-up opens the window meanwhile.
+    // Does nothing in a build without threads.
+    void prefetch(const std::vector<int>& ids);
     // Records that a texel of the image is drawn at that many screen pixels.
     void noteDrawScale(int id, float screenPixelsPerTexel);
 
@@ -52,9 +85,20 @@ class TextureStore {
     // Ids below this exist (id 0 is the built-in white texture).
     int count() const { return int(entries_.size()); }
 
+    // The textures the loaded scenes use, set when the scenes change; the renderer lets the others
+    // go. Raises releases().
+    void useOnly(const std::vector<int>& ids);
+    // False for a texture no loaded scene uses since the last useOnly (true before any).
+    bool inUse(int id) const { return size_t(id) >= inUse_.size() || inUse_[size_t(id)]; }
+    uint32_t releases() const { return releases_; }
+
   private:
     std::vector<Entry> entries_;
     std::unordered_map<std::string, int> byPath_;
+    std::vector<bool> inUse_;
+    struct Prefetch;
+    std::unique_ptr<Prefetch> prefetch_;
+    uint32_t releases_ = 0;
 };
 
 } // namespace platform::render

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/Engine.h"
+#include "platform/core/NameIndex.h"
 #include "platform/core/Registry.h"
 
 #include <string>
@@ -70,14 +71,6 @@ struct Engine::State {
         double due;
         std::weak_ptr<Object> object;
     };
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    struct NameEq {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const { return a == b; }
-    };
     // The objects one hook is called on: those with an activated component whose type overrides
     // that hook, in creation order. Changes only in runActivations, compact and after its own walk,
     // never during one.
@@ -113,7 +106,7 @@ struct Engine::State {
     HookWalk frameWalk{internal::ObjectModel::inFrameWalk(), internal::ObjectModel::hasFrameHook()};
     HookWalk physicsWalk{internal::ObjectModel::inPhysicsWalk(), internal::ObjectModel::hasPhysicsHook()};
     uint64_t nextSerial = 0;
-    std::unordered_map<std::string, std::vector<Object*>, NameHash, NameEq> byName;
+    NameIndex byName;
     std::vector<std::weak_ptr<Component>> activations;
     std::vector<std::weak_ptr<Component>> removals;
     std::vector<std::weak_ptr<Object>> destroyQueue;

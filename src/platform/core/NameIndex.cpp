@@ -1,0 +1,124 @@
+// Linear probing with deletion by shifting back, so the table never fills with tombstones however
+// many names come and go across scene loads.
+#include "platform/core/NameIndex.h"
+
+#include "platform/core/Object.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace platform {
+
+uint64_t NameIndex::hashOf(std::string_view name) {
+    return std::hash<std::string_view>{}(name);
+}
+
+size_t NameIndex::slotOf(std::string_view name, uint64_t hash) const {
+    if (slots_.empty()) return kNone;
+    size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& s = slots_[i];
+        if (!s.entry) return kNone;
+        if (s.hash == hash && entries_[s.entry].name == name) return i;
+    }
+}
+
+void NameIndex::grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<size_t>(16, old.size() * 2), Slot{});
+    size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+        if (!s.entry) continue;
+        size_t i = s.hash & mask;
+        while (slots_[i].entry)
+            i = (i + 1) & mask;
+        slots_[i] = s;
+    }
+}
+
+void NameIndex::add(Object& o) {
+    const std::string& name = o.name();
+    uint64_t hash = hashOf(name);
+    size_t at = slotOf(name, hash);
+    if (at != kNone) {
+        entries_[slots_[at].entry].objects.push_back(&o);
+        return;
+    }
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    uint32_t e;
+    if (!free_.empty()) {
+        e = free_.back();
+        free_.pop_back();
+    } else {
+        e = uint32_t(entries_.size());
+        entries_.emplace_back();
+    }
+    entries_[e].name = name;
+    entries_[e].objects.push_back(&o);
+    size_t mask = slots_.size() - 1;
+    size_t i = hash & mask;
+    while (slots_[i].entry)
+        i = (i + 1) & mask;
+    slots_[i] = {hash, &o, e};
+    ++used_;
+}
+
+void NameIndex::eraseSlot(size_t at) {
+    size_t mask = slots_.size() - 1;
+    for (size_t j = (at + 1) & mask; slots_[j].entry; j = (j + 1) & mask) {
+        // A later slot of the run moves into the hole unless its home lies between the two.
+        size_t home = slots_[j].hash & mask;
+        bool stays = at <= j ? (at < home && home <= j) : (at < home || home <= j);
+        if (!stays) {
+            slots_[at] = slots_[j];
+            at = j;
+        }
+    }
+    slots_[at] = Slot{};
+    --used_;
+}
+
+void NameIndex::settle(size_t at) {
+    uint32_t e = slots_[at].entry;
+    Entry& entry = entries_[e];
+    if (!entry.objects.empty()) {
+        slots_[at].first = entry.objects.front();
+        return;
+    }
+    eraseSlot(at);
+    if (entry.dirty) dirty_.erase(std::find(dirty_.begin(), dirty_.end(), e));
+    entry = Entry{};
+    free_.push_back(e);
+}
+
+void NameIndex::remove(Object& o, std::string_view name) {
+    size_t at = slotOf(name, hashOf(name));
+    if (at == kNone) return;
+    auto& v = entries_[slots_[at].entry].objects;
+    v.erase(std::remove(v.begin(), v.end(), &o), v.end());
+    settle(at);
+}
+
+void NameIndex::noteDead(const Object& o) {
+    size_t at = slotOf(o.name(), hashOf(o.name()));
+    if (at == kNone) return;
+    Entry& entry = entries_[slots_[at].entry];
+    if (entry.dirty) return;
+    entry.dirty = true;
+    dirty_.push_back(slots_[at].entry);
+}
+
+void NameIndex::sweepEntry(uint32_t e, bool (*isDead)(const void*, Object*), const void* context) {
+    Entry& entry = entries_[e];
+    entry.dirty = false;
+    std::erase_if(entry.objects, [&](Object* o) { return isDead(context, o); });
+    settle(slotOf(entry.name, hashOf(entry.name)));
+}
+
+const std::vector<Object*>& NameIndex::objects(std::string_view name) const {
+    static const std::vector<Object*> none;
+    size_t at = slotOf(name, hashOf(name));
+    return at == kNone ? none : entries_[slots_[at].entry].objects;
+}
+
+} // namespace platform

@@ -1,0 +1,63 @@
+// The name index under churn: thousands of names made, shared, renamed and destroyed in a fixed
+// random order, every lookup checked against a plain model of who holds each name, so that the
+// table's growth and its removals (which shift later slots back) never lose or misplace a name.
+#include "platform/core/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+TEST(NameIndex, LookupsFollowEveryRenameAndDestructionUnderChurn) {
+    Engine engine;
+    std::mt19937 random(7);
+    // The model: every live object by name, earliest made first.
+    std::map<std::string, std::vector<Object*>> model;
+    std::vector<ObjectRef> live;
+    auto nameOf = [&](int pool) {
+        return "n" + std::to_string(std::uniform_int_distribution<int>(0, pool)(random));
+    };
+    auto forget = [&](Object* o) {
+        auto& v = model[o->name()];
+        std::erase(v, o);
+        if (v.empty()) model.erase(o->name());
+    };
+    for (int round = 0; round < 6; ++round) {
+        for (int i = 0; i < 800; ++i) {
+            // A small pool of names gives many shared ones, like stamp copies.
+            ObjectRef o = engine.create(nameOf(round % 2 ? 40 : 3000));
+            model[o->name()].push_back(o.get());
+            live.push_back(o);
+        }
+        for (int i = 0; i < 200; ++i) {
+            ObjectRef& o = live[std::uniform_int_distribution<size_t>(0, live.size() - 1)(random)];
+            std::string name = nameOf(3000);
+            if (name == o->name()) continue; // the same name is no rename
+            forget(o.get());
+            o->setName(name);
+            // A renamed object joins its new name after those holding it already.
+            model[o->name()].push_back(o.get());
+        }
+        for (int i = 0; i < 300; ++i) {
+            size_t k = std::uniform_int_distribution<size_t>(0, live.size() - 1)(random);
+            forget(live[k].get());
+            engine.destroy(live[k]);
+            live.erase(live.begin() + ptrdiff_t(k));
+        }
+        engine.tick({});
+        for (auto& [name, holders] : model)
+            ASSERT_EQ(engine.find(name).get(), holders.front()) << name << " in round " << round;
+        for (int i = 0; i < 200; ++i) {
+            std::string name = "n" + std::to_string(3001 + i);
+            ASSERT_FALSE(engine.find(name)) << name;
+        }
+    }
+}
+
+} // namespace
