@@ -1,6 +1,8 @@
 // The headless frame loop: idle or scripted input into the frame driver, on the camera's screen.
 #include "backend/headless/HeadlessRunner.h"
 
+#include "platform/driver/StopRequest.h"
+
 namespace backend {
 
 uint64_t runHeadless(platform::Engine& engine, const HeadlessRun& run,
@@ -17,10 +19,10 @@ uint64_t runHeadless(platform::Engine& engine, const HeadlessRun& run,
             if (hook) *hook = nullptr;
         }
     } unhook{screenshots};
-    if (screenshots && run.screen) *screenshots = driver.screenshotHook();
+    if (screenshots) *screenshots = driver.screenshotHook();
     while (driver.frame(engine.camera().screenWidth(), engine.camera().screenHeight())) {
     }
-    if (!run.shotAtExit.empty() && run.screen) driver.screenshot(run.shotAtExit);
+    if (!run.shotAtExit.empty()) driver.screenshot(run.shotAtExit);
     return driver.frames();
 }
 

@@ -21,11 +21,11 @@ struct HeadlessRun {
     std::string shotAtExit{}; // PNG written after the last frame; empty: none
 };
 
-// Runs frames on the camera's screen size until the input source ends, maxFrames have run or the
-// game has asked to quit. While it runs, screenshots (when given) writes pictures through the
-// run's screen; it is emptied before the return. Returns the number of frames run. Throws
-// ContentError when the input source fails or a scene load during play failed (the message of the
-// bad file).
+// Runs frames on the camera's screen size until the input source ends, maxFrames have run the
+// game has asked to quit or the run must end (platform/driver/StopRequest.h). While it runs, screenshots
+// (when given) writes pictures through the run's screen; it is emptied before the return. Returns the number
+// of frames run. Throws ContentError when the input source fails or a scene load during play failed (the
+// message of the bad file).
 uint64_t runHeadless(platform::Engine& engine, const HeadlessRun& run,
                      platform::ScreenshotHook* screenshots = nullptr);
 

@@ -6,6 +6,7 @@
 #include "backend/sdl/GlWindow.h"
 #include "backend/sdl/PointerInput.h"
 #include "platform/driver/FrameDriver.h"
+#include "platform/driver/StopRequest.h"
 #include "platform/services/App.h"
 
 #include <SDL2/SDL.h>

@@ -6,6 +6,7 @@
 #include "backend/web/WebCanvas.h"
 #include "backend/web/WebInput.h"
 #include "platform/driver/FrameDriver.h"
+#include "platform/driver/StopRequest.h"
 #include "platform/services/App.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/OverlayTargets.h"
@@ -107,7 +108,7 @@ struct WebLoop {
             return false;
         }
         input.keepBackGesture(!engine.app().quitRequested());
-        if (engine.app().quitRequested()) {
+        if (engine.app().quitRequested() || platform::runMustEnd(engine)) {
             end(0, "");
             return false;
         }

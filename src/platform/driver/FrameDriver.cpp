@@ -2,6 +2,7 @@
 #include "platform/driver/FrameDriver.h"
 
 #include "platform/core/Errors.h"
+#include "platform/driver/StopRequest.h"
 
 namespace platform {
 
@@ -16,7 +17,7 @@ FrameDriver::~FrameDriver() {
 }
 
 bool FrameDriver::running() const {
-    return !ended_ && !engine_.app().quitRequested() &&
+    return !ended_ && !engine_.app().quitRequested() && !runMustEnd(engine_) &&
            (!options_.maxFrames || frames_ < *options_.maxFrames);
 }
 
@@ -71,13 +72,13 @@ void FrameDriver::draw() {
 }
 
 void FrameDriver::screenshot(const std::string& file) {
-    if (!screen_) return engine_.logError("cannot take screenshot \"" + file + "\": no screen to draw on");
+    if (!screen_) throw OutputError(file + ": cannot write the screenshot: this build draws nothing");
     draw();
     std::vector<uint8_t> rgba;
     std::string error;
     if (!screen_->read(list_.width, list_.height, rgba, error))
-        return engine_.logError("cannot take screenshot \"" + file + "\": " + error);
-    if (!render::writePng(file, list_.width, list_.height, rgba, error)) engine_.logError(error);
+        throw OutputError(file + ": cannot write the screenshot: " + error);
+    if (!render::writePng(file, list_.width, list_.height, rgba, error)) throw OutputError(error);
 }
 
 ScreenshotHook FrameDriver::screenshotHook() {

@@ -53,8 +53,8 @@ class FrameDriver {
     FrameDriver(const FrameDriver&) = delete;
     FrameDriver& operator=(const FrameDriver&) = delete;
 
-    // True while frames are to run: the game has not quit, the frame limit is not reached and the
-    // input source has not ended.
+    // True while frames are to run: the game has not quit, the run need not end (a stop signal, a
+    // log that cannot be written), the frame limit is not reached and the input source has not ended.
     bool running() const;
     // Runs one frame on a screen of that size (pixels). player: the backend's input of this frame,
     // used when the run has no input source. Returns false, running no frame, when the run is over.
@@ -71,7 +71,8 @@ class FrameDriver {
     void prefetchTextures();
     // Draws the picture on the screen set with setScreen (nothing without one).
     void draw();
-    // Writes the picture as a PNG; a failure is logged as an error line. Needs a screen.
+    // Writes the picture as a PNG; throws OutputError naming the file when it cannot (no screen, no
+    // picture to read, a failed write).
     void screenshot(const std::string& file);
     void setScreen(Screen* screen) { screen_ = screen; }
     // A hook for the script player's `shot` lines, valid while the driver lives.

@@ -29,7 +29,8 @@ class InputSource {
     virtual bool nextFrame(Engine& engine, Input& input) = 0;
 };
 
-// Writes a screenshot of the current frame to a PNG file. Runs without a screen have none.
+// Writes a screenshot of the current frame to a PNG file; throws OutputError naming the file when
+// it cannot be written in full (also when the run has nothing to draw on).
 using ScreenshotHook = std::function<void(Engine& engine, const std::string& file)>;
 
 } // namespace platform
