@@ -127,6 +127,26 @@ TEST_P(EveryScene, NineTapsInTenAreAnswered) {
     EXPECT_GE(answered * 10, taps * 9) << answered << " of " << taps << " taps answered in scene " << scene;
 }
 
+// Every reaction of a real scene is a hit area of its own on the reaction layer: a box, and nothing
+// else on its object that takes a press.
+TEST_P(EveryScene, ReactionsAreHitAreasOfTheirOwnOnTheReactionLayer) {
+    useFakeAds();
+    load(GetParam());
+    frames(1);
+    int reactions = 0;
+    engine.forEachObject([&](platform::Object& o) {
+        if (!o.tryGet<game::Reaction>()) return;
+        ++reactions;
+        EXPECT_EQ(o.layer(), platform::kReactionLayer) << o.name();
+        EXPECT_TRUE(o.tryGet<platform::Collider>()) << o.name();
+        for (const auto& c : o.components())
+            if (c->takesPresses()) {
+                EXPECT_EQ(c->typeName(), "Reaction") << o.name();
+            }
+    });
+    EXPECT_GE(reactions, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, EveryScene, ::testing::Range(0, 7));
 
 } // namespace
