@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         platform::Engine engine;
         fuzz::registerComponents(engine);
         platform::Script script = platform::Script::parse(text, "fuzz.script", engine.registry());
-        if (std::any_of(script.lines().begin(), script.lines().end(), [](const platform::ScriptLine& l) {
+        std::vector<platform::ScriptLine> lines = script.readLines();
+        if (std::any_of(lines.begin(), lines.end(), [](const platform::ScriptLine& l) {
                 return l.kind == platform::ScriptLine::Kind::Dump;
             }))
             return 0;

@@ -10,13 +10,19 @@
 #endif
 #include "platform/core/Dump.h"
 #include "platform/driver/Script.h"
+#include "platform/driver/StopRequest.h"
 #include "platform/services/Ads.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <iostream>
-#include <sstream>
 
 namespace {
 
@@ -32,6 +38,9 @@ constexpr const char* kArtIndex = CUPCAKE_ART_INDEX;
 constexpr const char* kArtIndex = "";
 #endif
 
+// Log lines kept in memory besides the file; the file gets every line.
+constexpr size_t kLogLinesKept = 1000;
+
 // The sound build's folder of clips (cmake/sounds.cmake); without one every sound is an error.
 #ifdef CUPCAKE_SOUNDS_DIR
 constexpr const char* kSoundsDir = CUPCAKE_SOUNDS_DIR;
@@ -46,7 +55,7 @@ struct Options {
     int scene = 0;
     int width = 1280, height = 720; // the window's first size; the headless screen
     std::optional<uint64_t> frames;
-    std::optional<uint32_t> seed; // no facility draws random numbers yet
+    uint32_t seed = 1; // every random choice of the run
     std::string script, log, dump, shot, assets = CUPCAKE_ASSETS_DIR;
     std::string playerSettings; // empty: the user's config folder, or none when headless
     platform::AdsMode ads = platform::AdsMode::Ready;
@@ -129,16 +138,40 @@ Options parseArguments(int argc, char** argv) {
     return o;
 }
 
+// The whole of a script file read once into one string, nothing else kept. Only a regular file or
+// standard input ("-") is a script: a folder, a device or a pipe given by name is refused.
 platform::Script readScript(const std::string& file, const platform::Registry& registry) {
-    std::stringstream text;
-    if (file == "-") {
-        text << std::cin.rdbuf();
-        return platform::Script::parse(text.str(), "standard input", registry);
+    bool standardInput = file == "-";
+    int fd = standardInput ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw Stop{file + ": cannot read the script: " + std::strerror(errno)};
+    struct stat st {};
+    if (!standardInput && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        throw Stop{file + ": cannot read the script: not a regular file"};
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw Stop{file + ": cannot read the script"};
-    text << in.rdbuf();
-    return platform::Script::parse(text.str(), file, registry);
+    std::string text;
+    if (!standardInput) text.reserve(size_t(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int error = errno;
+            if (!standardInput) ::close(fd);
+            throw Stop{file + ": cannot read the script: " + std::strerror(error)};
+        }
+        if (n == 0) break;
+        text.append(buffer, size_t(n));
+    }
+    if (!standardInput) ::close(fd);
+    return platform::Script::fromText(std::move(text), standardInput ? "standard input" : file, registry);
+}
+
+// A build without drawing cannot take a screenshot: that is a failed output, not a silent skip.
+void takeShot(const platform::ScreenshotHook& screenshot, platform::Engine& engine, const std::string& file) {
+    if (!screenshot)
+        throw platform::OutputError(file + ": cannot write the screenshot: this build draws nothing");
+    screenshot(engine, file);
 }
 
 // The one place that picks the backend: the window unless --headless is given (or no window backend
@@ -159,7 +192,11 @@ void runFrames(platform::Engine& engine, const Options& o, platform::InputSource
     screenshot = backend::offscreenScreenshots();
 #endif
     backend::runHeadless(engine, {input, o.frames});
-    if (!o.shot.empty() && screenshot) screenshot(engine, o.shot);
+    if (!o.shot.empty()) takeShot(screenshot, engine, o.shot);
+}
+
+void onStopSignal(int signal) {
+    platform::requestStop(signal);
 }
 
 // The player's settings file: the one named, else the user's own unless the run is headless, so
@@ -186,49 +223,74 @@ int run(const Options& o) {
     if (!o.script.empty())
         script.emplace(readScript(o.script, engine.registry()),
                        [&screenshot](platform::Engine& engine, const std::string& file) {
-                           if (screenshot) screenshot(engine, file);
+                           takeShot(screenshot, engine, file);
                        });
     std::optional<game::Autoplay> autoplay;
     if (o.autoplay) autoplay.emplace();
 
+    // The program never reads the lines kept in memory (tests do): a long run keeps only the last few.
+    engine.log().setMemoryLimit(kLogLinesKept);
     engine.camera().setScreen(o.width, o.height);
     if (o.log.empty()) {
-        engine.log().setSink(stdout, false);
+        engine.log().setSink(stdout, false, "standard output");
     } else {
+        // Streamed line by line and never renamed: a killed run keeps every line written so far.
         std::FILE* f = std::fopen(o.log.c_str(), "w");
         if (!f) throw Stop{"--log: cannot write \"" + o.log + "\""};
-        engine.log().setSink(f, true);
+        engine.log().setSink(f, true, o.log);
     }
+    engine.setSeed(o.seed);
     usePlayerSettings(engine, o);
-    app::startGame(engine, {.assets = o.assets,
-                            .artIndex = kArtIndex,
-                            .sounds = kSoundsDir,
-                            .ads = o.ads,
-                            .scene = o.scene});
+    app::startGame(
+        engine,
+        {.assets = o.assets, .artIndex = kArtIndex, .sounds = kSoundsDir, .ads = o.ads, .scene = o.scene});
 
-    std::string failure;
+    // From here on a signal ends the run at the end of its frame, with the dump written.
+    std::signal(SIGTERM, onStopSignal);
+    std::signal(SIGINT, onStopSignal);
+
+    // The run's own error first, then the first output that failed.
+    std::string failure, outputFailure;
     int status = 0;
-    try {
-        platform::InputSource* input = nullptr;
-        if (script) input = &*script;
-        if (autoplay) input = &*autoplay;
-        runFrames(engine, o, input, screenshot);
-    } catch (const platform::TargetUnreachable& e) {
-        // The layout failed the player: said in one line, the run's dump still written.
-        std::fprintf(stderr, "cupcake: %s\n", e.what());
-        status = 1;
-    } catch (const platform::ContentError& e) {
-        failure = e.what();
-    }
-    if (!o.dump.empty()) platform::writeDump(engine, o.dump);
-    std::fflush(stdout);
-    if (!failure.empty()) throw Stop{failure};
-    return status;
+    auto output = [&](auto&& write) {
+        try {
+            write();
+        } catch (const platform::OutputError& e) {
+            if (outputFailure.empty()) outputFailure = e.what();
+        }
+    };
+    output([&] {
+        try {
+            platform::InputSource* input = nullptr;
+            if (script) input = &*script;
+            if (autoplay) input = &*autoplay;
+            runFrames(engine, o, input, screenshot);
+        } catch (const platform::TargetUnreachable& e) {
+            // The layout failed the player: said in one line, the run's dump still written.
+            failure = e.what();
+            status = 1;
+        } catch (const platform::ContentError& e) {
+            failure = e.what();
+            status = 2;
+        }
+    });
+    if (!o.dump.empty()) output([&] { platform::writeDump(engine, o.dump); });
+    if (!engine.log().closeSink() && outputFailure.empty()) outputFailure = engine.log().failure();
+    if (std::fflush(stdout) != 0 && outputFailure.empty()) outputFailure = "standard output: cannot write";
+    if (!failure.empty()) std::cerr << "cupcake: " << failure << "\n";
+    if (!outputFailure.empty()) std::cerr << "cupcake: " << outputFailure << "\n";
+    if (!outputFailure.empty()) return 3;
+    if (status != 0) return status;
+    if (int signal = platform::stopSignal()) return 128 + signal;
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // A closed pipe or a file size limit is a failed write (exit status 3), not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::cout << kUsage;
         return 0;

@@ -227,6 +227,9 @@ Play Autoplay::dragTo(Vec3 world, double seconds) {
 Play Autoplay::release() {
     held_ = false;
     co_await autoplay::nextFrame();
+    // A child's small pause after letting go, from the run's seed: 0 to 2 more frames.
+    for (uint32_t extra = engine_->random().below(3); extra > 0; --extra)
+        co_await autoplay::nextFrame();
 }
 
 } // namespace game

@@ -168,14 +168,16 @@ TEST_F(Actions, ButterDropsItsBlockAndThePiecesBounceInWithTheirSound) {
     runUntil(t);
     EXPECT_EQ(find("Butter")->transform().parent(), find("Holder").get());
     EXPECT_FALSE(sound("Dip").isPlaying());
-    // The block is gone from the frame in which 1 s has passed, just as it reaches the bowl.
+    // The block is gone at the end of the frame 1 s (60 frames) after the one that dropped it, just
+    // as it reaches the bowl.
     runUntil(t + 1 - 2 * kFrame);
     expectNear(position("Butter"), {-0.321f, -0.89f, 0}, "in the bowl", 0.05f);
     EXPECT_FALSE(sound("Dip").isPlaying()) << "not when it lands";
     EXPECT_EQ(scale("Btr1"), Vec3(0, 0, 0));
     runUntil(t + 1 - kFrame);
-    EXPECT_FALSE(find("Butter")) << "the block is gone";
+    EXPECT_TRUE(find("Butter")) << "not a frame early";
     runUntil(t + 1);
+    EXPECT_FALSE(find("Butter")) << "the block is gone";
     EXPECT_TRUE(sound("Dip").isPlaying()) << "as the pieces start to bounce in";
     runUntil(t + 2);
     for (const char* piece : {"Btr1", "Btr2", "Btr3"})
@@ -195,10 +197,10 @@ TEST_F(Actions, OneEggFeedsTheBowlButOnlyBothBringTheSpoon) {
     runUntil(t + 0.5);
     EXPECT_EQ(scale("Anda"), Vec3(1, 1, 1)) << "its content appears at once";
     EXPECT_EQ(playedBy("P"), feedback + 1) << "eggtask's bowl feedback";
-    // Gone from the frame in which 0.8 s have passed.
-    runUntil(t + 0.8 - 2 * kFrame);
-    EXPECT_TRUE(find("Egg"));
+    // Gone at the end of the frame 0.8 s (48 frames) after the one that cracked it.
     runUntil(t + 0.8 - kFrame);
+    EXPECT_TRUE(find("Egg")) << "not a frame early";
+    runUntil(t + 0.8);
     EXPECT_FALSE(find("Egg")) << "the shell is gone";
     runUntil(t + 3);
     EXPECT_FALSE(logged("Chamach"));

@@ -32,6 +32,7 @@ TEST_F(DumpTest, HasEveryTopLevelKey) {
     engine.app().openLink("https://example.com/b");
     engine.app().setCursorVisible(false);
     json d = makeDump(engine);
+    EXPECT_EQ(d["seed"], 1);
     EXPECT_EQ(d["scene"], -1);
     EXPECT_EQ(d["frame"], 3);
     EXPECT_DOUBLE_EQ(d["time"].get<double>(), 3.0 / 60);

@@ -87,12 +87,13 @@ TEST_F(EngineFixture, DestroyingAParentTakesItsChildren) {
 }
 
 TEST_F(EngineFixture, DelayedDestructionHappensAtTheFrameItIsDue) {
+    // Asked between frames, as a script line is, it counts from the next frame (frame 0).
     ObjectRef a = engine.create("A");
     engine.destroy(a, 2.0);
-    frames(119);
+    frames(120);
     EXPECT_TRUE(a);
     frames(1);
-    EXPECT_FALSE(a) << "gone at the end of the 120th frame, 2 s after the call";
+    EXPECT_FALSE(a) << "gone at the end of frame 0 + 120";
 }
 
 TEST_F(EngineFixture, FailureRuleStopsTheCallbackAndTheNextOneRuns) {

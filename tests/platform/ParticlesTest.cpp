@@ -107,16 +107,43 @@ TEST_F(ParticlesFixture, ColourBlendsOverTheLifetime) {
 }
 
 TEST_F(ParticlesFixture, SameSeedSameBurst) {
-    engine.system<ParticleEffects>().seed(7);
+    engine.setSeed(7);
     fx->play();
     std::vector<Vec3> first;
     for (const Particle& p : fx->particles())
         first.push_back(p.velocity);
     fx->clear();
-    engine.system<ParticleEffects>().seed(7);
+    engine.setSeed(7);
     fx->play();
     for (size_t i = 0; i < first.size(); ++i)
         EXPECT_EQ(fx->particles()[i].velocity, first[i]);
+}
+
+TEST_F(ParticlesFixture, OtherSeedsGiveOtherBursts) {
+    auto burst = [&](uint32_t seed) {
+        engine.setSeed(seed);
+        fx->clear();
+        fx->play();
+        std::vector<Vec3> v;
+        for (const Particle& p : fx->particles())
+            v.push_back(p.velocity);
+        return v;
+    };
+    EXPECT_EQ(engine.seed(), 1u); // an engine's default
+    auto one = burst(1), two = burst(2), three = burst(3);
+    EXPECT_NE(one, two);
+    EXPECT_NE(two, three);
+    EXPECT_EQ(burst(2), two);
+    EXPECT_EQ(engine.seed(), 2u);
+}
+
+TEST_F(ParticlesFixture, LiveParticlesStayWithinTheirBound) {
+    fx->count = ParticleEffect::kMostPerBurst * 2; // as code may set it: a burst is cut to the bound
+    fx->play();
+    EXPECT_EQ(fx->particles().size(), size_t(ParticleEffect::kMostPerBurst));
+    for (int i = 0; i < 10; ++i)
+        fx->play();
+    EXPECT_EQ(fx->particles().size(), ParticleEffect::kMostAlive);
 }
 
 TEST_F(ParticlesFixture, DestroyedEmitterIsNoLongerStepped) {

@@ -136,6 +136,21 @@ const BadFile kBadFiles[] = {
     {"negative delay",
      R"({"objects": [{"name": "A", "components": [{"type": "DelayedCall", "delay": -1}]}]})",
      R"(object "A": component DelayedCall: field "delay": must not be negative)"},
+    {"particle count past its bound",
+     R"({"objects": [{"name": "Fx", "components": [{"type": "ParticleEffect", "count": 2147483647}]}]})",
+     R"(object "Fx": component ParticleEffect: field "count": must be 0 to 10000)"},
+    {"particle count past an int",
+     R"({"objects": [{"name": "Fx", "components": [{"type": "ParticleEffect", "count": 1e30}]}]})",
+     R"(object "Fx": component ParticleEffect: field "count": expected a whole number)"},
+    {"particle lifetime past its bound",
+     R"({"objects": [{"name": "Fx", "components": [{"type": "ParticleEffect", "lifetime": 1e9}]}]})",
+     R"(object "Fx": component ParticleEffect: field "lifetime": must be above 0 and at most 3600 seconds)"},
+    {"particle size past its bound",
+     R"({"objects": [{"name": "Fx", "components": [{"type": "ParticleEffect", "size": 1000}]}]})",
+     R"(object "Fx": component ParticleEffect: field "size": must be 0 to 100)"},
+    {"number past a float",
+     R"({"objects": [{"name": "Fx", "components": [{"type": "ParticleEffect", "speed": 1e39}]}]})",
+     R"(object "Fx": component ParticleEffect: field "speed": number out of range)"},
 };
 
 TEST_F(SceneFileTest, BadFilesGiveOneLineNamingFileObjectAndField) {

@@ -115,15 +115,15 @@ TEST_F(ScriptTest, GoodLinesParseWithCommentsAndNamesWithSpaces) {
     Script s = Script::parse("# a comment\n\ntap @Panel (2) # pressed\nclick Canvas/Play Button\n"
                              "drag @#Cream 0.5\ncall Panel (2).ScriptProbe.add 3\ncall ScriptProbe.hit\n",
                              "s.txt", engine.registry());
-    ASSERT_EQ(s.lines().size(), 5u);
-    EXPECT_EQ(s.lines()[0].line, 3);
-    EXPECT_EQ(s.lines()[0].point.name, "Panel (2)");
-    EXPECT_EQ(s.lines()[1].text, "Canvas/Play Button");
-    EXPECT_EQ(s.lines()[2].point.by, ScriptLine::Point::By::Tag);
-    EXPECT_EQ(s.lines()[2].point.name, "Cream");
-    EXPECT_EQ(s.lines()[3].text, "Panel (2)");
-    EXPECT_EQ(s.lines()[3].argument, 3);
-    EXPECT_EQ(s.lines()[4].text, "");
+    ASSERT_EQ(s.readLines().size(), 5u);
+    EXPECT_EQ(s.readLines()[0].line, 3);
+    EXPECT_EQ(s.readLines()[0].point.name, "Panel (2)");
+    EXPECT_EQ(s.readLines()[1].text, "Canvas/Play Button");
+    EXPECT_EQ(s.readLines()[2].point.by, ScriptLine::Point::By::Tag);
+    EXPECT_EQ(s.readLines()[2].point.name, "Cream");
+    EXPECT_EQ(s.readLines()[3].text, "Panel (2)");
+    EXPECT_EQ(s.readLines()[3].argument, 3);
+    EXPECT_EQ(s.readLines()[4].text, "");
 }
 
 TEST_F(ScriptTest, EachLineKindUsesItsFrames) {
@@ -245,6 +245,55 @@ TEST_F(ScriptTest, NamesAreLookedUpWhenTheirLineRuns) {
               R"(s.txt: line 7: no active object named "Ghost")");
 }
 
+TEST_F(ScriptTest, ControlBytesAreShownEscapedAndPointsMustBeFinite) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text, message;
+    };
+    const Case cases[] = {
+        {"jump\0x"s, R"(s.txt: line 1: unknown command "jump\x00x")"},
+        {"click A\0B\nframes 1"s, ""}, // names are looked up when their line runs
+        {"call Script\0Probe.hit"s, R"(s.txt: line 1: call: "Script\x00Probe.hit" is not an operation)"},
+        {"frames 1\r\n\x1b[2Jx 1", R"(s.txt: line 2: unknown command "\x1b[2Jx")"},
+        {"tap 1e39 0", R"(s.txt: line 1: tap: "1e39" is out of range)"},
+        {"drag 0 -1e300 1", R"(s.txt: line 1: drag: "-1e300" is out of range)"},
+        {"move nan 0", R"(s.txt: line 1: move: "nan" is not a number)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::string message = errorOf([&] { Script::parse(c.text, "s.txt", engine.registry()); });
+        if (c.message.empty()) {
+            EXPECT_EQ(message, "(no error)");
+        } else {
+            EXPECT_EQ(message, c.message);
+        }
+    }
+    box("A", {0, 0, 0});
+    EXPECT_EQ(errorOf([&] { play("call A\0.ScriptProbe.hit"s); }),
+              R"(s.txt: line 1: no active object named "A\x00")");
+}
+
+TEST_F(ScriptTest, APointWithNoFiniteScreenPositionIsABadLine) {
+    box("Far", {3e38f, 0, 0});
+    EXPECT_EQ(errorOf([&] { play("frames 1\ntap @Far"); }),
+              "s.txt: line 2: the point is not on the screen (no finite screen position)");
+    EXPECT_EQ(errorOf([&] { play("click Far"); }),
+              R"(s.txt: line 1: "Far" is not on the screen (no finite screen position))");
+    EXPECT_EQ(errorOf([&] { play("drag 3e38 0 1"); }),
+              "s.txt: line 1: the point is not on the screen (no finite screen position)");
+}
+
+TEST_F(ScriptTest, TheScriptKeepsOnlyItsTextAndPlaysEveryLine) {
+    // Lines are read again as they run: many of them play as they were checked.
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+        text += i % 2 ? "move 1 2\n" : "# a comment\nframes 1\n";
+    Script s = Script::fromText(text, "s.txt", engine.registry());
+    EXPECT_EQ(s.readLines().size(), 2000u);
+    EXPECT_EQ(s.readLines().back().line, 3000);
+    EXPECT_EQ(play(text).size(), 2000u);
+}
+
 TEST_F(ScriptTest, ClickPressesAWorldObjectOrACanvasButton) {
     Object& b = box("Box", {-2, 3, 0});
     play("click Box");
@@ -316,8 +365,14 @@ TEST_F(ScriptTest, DumpLinesWriteTheStateOfThatMoment) {
     auto j = nlohmann::json::parse(in);
     EXPECT_EQ(j["frame"], 3);
     std::filesystem::remove(file);
-    EXPECT_EQ(errorOf([&] { play("dump /no/such/folder/d.json"); }),
-              "s.txt: line 1: /no/such/folder/d.json: cannot write the dump");
+    std::string message;
+    try {
+        play("dump /no/such/folder/d.json");
+    } catch (const OutputError& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message,
+              "s.txt: line 1: /no/such/folder/d.json: cannot write the dump: No such file or directory");
 }
 
 TEST_F(ScriptTest, HeadlessRunEndsWithTheScriptTheFrameLimitOrQuit) {

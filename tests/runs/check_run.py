@@ -11,7 +11,7 @@ import json
 import subprocess
 import sys
 
-TOP = {"scene", "time", "frame", "screen", "game", "objects", "ads", "app"}
+TOP = {"seed", "scene", "time", "frame", "screen", "game", "objects", "ads", "app"}
 OBJECT = {"name", "path", "tag", "active", "position", "rotation", "scale", "components", "children"}
 
 

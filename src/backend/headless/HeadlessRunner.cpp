@@ -2,6 +2,8 @@
 // is released, so dumps of headless runs match what a player would see.
 #include "backend/headless/HeadlessRunner.h"
 
+#include "platform/driver/StopRequest.h"
+
 namespace backend {
 
 uint64_t runHeadless(platform::Engine& engine, const HeadlessRun& run) {
@@ -9,7 +11,8 @@ uint64_t runHeadless(platform::Engine& engine, const HeadlessRun& run) {
     platform::Engine::Scope scope(engine);
     uint64_t frames = 0;
     platform::Input input;
-    while (!engine.app().quitRequested() && (!run.maxFrames || frames < *run.maxFrames)) {
+    while (!engine.app().quitRequested() && !platform::runMustEnd(engine) &&
+           (!run.maxFrames || frames < *run.maxFrames)) {
         if (run.input) {
             if (!run.input->nextFrame(engine, input)) break;
         } else if (run.maxFrames) {

@@ -16,7 +16,8 @@ struct HeadlessRun {
     std::optional<uint64_t> maxFrames;      // stop after this many frames
 };
 
-// Runs frames until the input source ends, maxFrames have run or the game has asked to quit.
+// Runs frames until the input source ends, maxFrames have run, the game has asked to quit or the run
+// must end (platform/driver/StopRequest.h).
 // Returns the number of frames run. Throws ContentError when the input source fails or a scene
 // load during play failed (the message of the bad file).
 uint64_t runHeadless(platform::Engine& engine, const HeadlessRun& run);

@@ -5,6 +5,7 @@
 #include "backend/audio/SoundDevice.h"
 #include "backend/sdl/GlWindow.h"
 #include "backend/sdl/PointerInput.h"
+#include "platform/driver/StopRequest.h"
 #include "platform/render/SceneDrawing.h"
 #include "platform/services/App.h"
 #include "platform/ui/Overlays.h"
@@ -57,7 +58,7 @@ struct Painter {
         std::string error;
         if (!platform::render::writePng(file, list.width, list.height,
                                         window.readPixels(list.width, list.height), error))
-            engine.logError(error);
+            throw platform::OutputError(error);
     }
 };
 
@@ -118,7 +119,8 @@ uint64_t runWindow(platform::Engine& engine, const WindowRun& run, platform::Scr
     bool closed = false;
     platform::Input scripted;
     try {
-        while (!closed && !engine.app().quitRequested() && (!run.maxFrames || frames < *run.maxFrames)) {
+        while (!closed && !engine.app().quitRequested() && !platform::runMustEnd(engine) &&
+               (!run.maxFrames || frames < *run.maxFrames)) {
             int pw = 0, ph = 0, ww = 0, wh = 0;
             window.pixelSize(pw, ph);
             window.windowSize(ww, wh);
@@ -185,7 +187,8 @@ platform::ScreenshotHook offscreenScreenshots() {
     return [state](platform::Engine& engine, const std::string& file) {
         Offscreen& s = *state;
         int w = engine.camera().screenWidth(), h = engine.camera().screenHeight();
-        if (s.failed) return engine.logError("cannot take screenshot \"" + file + "\": no offscreen drawing");
+        if (s.failed)
+            throw platform::OutputError(file + ": cannot write the screenshot: no offscreen drawing");
         if (!s.window || s.width != w || s.height != h) {
             s.window.reset();
             try {
@@ -193,7 +196,7 @@ platform::ScreenshotHook offscreenScreenshots() {
                     WindowOptions{.width = w, .height = h, .hidden = true, .offscreen = true});
             } catch (const WindowError& e) {
                 s.failed = true;
-                return engine.logError("cannot take screenshot \"" + file + "\": " + e.what());
+                throw platform::OutputError(file + ": cannot write the screenshot: " + e.what());
             }
             s.width = w;
             s.height = h;

@@ -5,6 +5,7 @@
 #include "backend/audio/SoundButton.h"
 #include "backend/web/WebCanvas.h"
 #include "backend/web/WebInput.h"
+#include "platform/driver/StopRequest.h"
 #include "platform/render/SceneDrawing.h"
 #include "platform/services/App.h"
 #include "platform/ui/Canvas.h"
@@ -115,7 +116,7 @@ struct WebLoop {
             return false;
         }
         input.keepBackGesture(!engine.app().quitRequested());
-        if (engine.app().quitRequested()) {
+        if (engine.app().quitRequested() || platform::runMustEnd(engine)) {
             end(0, "");
             return false;
         }

@@ -3,14 +3,13 @@
 #include "platform/core/Dump.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Output.h"
 #include "platform/core/Registry.h"
 
 #include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
 #include <map>
 
 namespace platform {
@@ -70,6 +69,7 @@ nlohmann::json makeDump(Engine& engine) {
     engine.forEachObject([&](Object& o) { objects.push_back(objectEntry(engine.registry(), o)); });
     const App& app = engine.app();
     return {
+        {"seed", engine.seed()},
         {"scene", engine.sceneIndex()},
         {"time", engine.time()},
         {"frame", engine.frame()},
@@ -85,14 +85,7 @@ nlohmann::json makeDump(Engine& engine) {
 }
 
 void writeDump(Engine& engine, const std::string& path) {
-    std::string text = makeDump(engine).dump(2) + "\n";
-    if (path == "-") {
-        std::cout << text << std::flush;
-        return;
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << text;
-    if (!out) throw ContentError(path + ": cannot write the dump");
+    writeOutput(path, makeDump(engine).dump(2) + "\n", "dump");
 }
 
 } // namespace platform

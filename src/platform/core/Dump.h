@@ -23,8 +23,8 @@ using DumpSection = std::function<void(Engine& engine, nlohmann::json& section)>
 
 // The dump of the engine as it is now.
 nlohmann::json makeDump(Engine& engine);
-// Writes makeDump to a file ("-": standard output); throws ContentError naming the file when it
-// cannot be written.
+// Writes makeDump to a file ("-": standard output) through writeOutput; throws OutputError naming
+// the file when it cannot be written in full.
 void writeDump(Engine& engine, const std::string& path);
 
 } // namespace platform

@@ -58,6 +58,12 @@ const Registry& Engine::registry() const {
     return state_->registry;
 }
 
+uint64_t Engine::delayFrames(double seconds) {
+    constexpr double kMost = 1e12; // about 500 years of frames
+    if (!(seconds > 0)) return 0;
+    return uint64_t(std::llround(std::min(seconds / kFrameSeconds, kMost)));
+}
+
 void debugLog(std::string_view text) {
     Engine::current().log().write(text);
 }
@@ -178,13 +184,21 @@ void Engine::destroy(const ObjectRef& ref, double delay) {
         M::destroyRequested(*o) = true;
         state_->destroyQueue.push_back(o->weak_from_this());
     } else {
-        state_->delayed.push_back({time_ + delay, o->weak_from_this()});
+        state_->delayed.push_back({frame_ + delayFrames(delay), o->weak_from_this()});
     }
 }
 
 void Engine::keepAcrossLoads(Object& o) {
     if (o.transform().parent()) o.transform().setParent(nullptr, true);
+    if (!M::kept(o)) state_->kept.push_back(o.weak_from_this());
     M::kept(o) = true;
+}
+
+std::vector<Object*> Engine::keptRoots() const {
+    std::vector<Object*> r;
+    for (auto& w : state_->kept)
+        if (auto o = w.lock(); o && o->alive()) r.push_back(o.get());
+    return r;
 }
 
 void Engine::State::onRenamed(Object& o, const std::string& oldName) {
@@ -234,14 +248,16 @@ void Engine::markSceneOrigin(Object& o, int file, std::string path) {
 }
 
 bool Engine::keptFromScene(int file, std::string_view path) const {
-    for (auto& o : state_->objects)
-        if (o->alive() && M::kept(*o) && M::sceneFile(*o) == file && M::scenePath(*o) == path) return true;
+    for (auto& w : state_->kept)
+        if (auto o = w.lock(); o && o->alive() && M::sceneFile(*o) == file && M::scenePath(*o) == path)
+            return true;
     return false;
 }
 
 void Engine::State::unloadScene() {
     for (Object* root : engine.roots())
         if (!M::kept(*root)) destroyNow(*root);
+    std::erase_if(kept, [](const std::weak_ptr<Object>& w) { return w.expired() || !w.lock()->alive(); });
     delayed.erase(
         std::remove_if(delayed.begin(), delayed.end(), [](const Delayed& d) { return d.object.expired(); }),
         delayed.end());
@@ -432,10 +448,9 @@ void Engine::State::endOfFrame() {
         if (auto o = destroyQueue[i].lock()) destroyNow(*o);
     destroyQueue.clear();
 
-    double after = double(engine.frame_ + 1) * kFrameSeconds;
     if (!delayed.empty()) {
         auto due = std::stable_partition(delayed.begin(), delayed.end(),
-                                         [&](const Delayed& d) { return d.due > after + kTimeEpsilon; });
+                                         [&](const Delayed& d) { return d.dueFrame > engine.frame_; });
         std::vector<Delayed> now(due, delayed.end());
         delayed.erase(due, delayed.end());
         for (auto& d : now)

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/NameIndex.h"
 #include "platform/core/Object.h"
+#include "platform/core/Random.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/App.h"
 
@@ -55,6 +56,10 @@ class Engine {
   public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
     static constexpr double kPhysicsStep = 0.02;
+    // Frames a delay of that many seconds lasts, the rule of every delayed facility: a delay
+    // started during frame f completes in frame f + round(seconds x 60). Negative or not finite:
+    // 0; capped far beyond any run, so no sum with it overflows.
+    static uint64_t delayFrames(double seconds);
 
     // A new engine with the platform's components registered and its facilities installed. It is
     // not current until it runs a frame or loads a scene, or a Scope makes it so.
@@ -101,6 +106,8 @@ class Engine {
     void destroy(const ObjectRef& object, double delay = 0);
     // The object (a root, or it becomes one) survives scene loads.
     void keepAcrossLoads(Object& object);
+    // The live roots kept across loads, in the order they were kept.
+    std::vector<Object*> keptRoots() const;
     // Every object of the loaded scenes, active or not, in creation order; f must not destroy.
     void forEachObject(const std::function<void(Object&)>& f) const;
     std::vector<Object*> roots() const;
@@ -136,6 +143,10 @@ class Engine {
     Physics& physics() { return physics_; }
     Log& log() { return log_; }
     App& app() { return app_; }
+    // The run's random choices, all from one seeded generator (--seed, default 1).
+    Random& random() { return random_; }
+    uint32_t seed() const { return random_.seed(); }
+    void setSeed(uint32_t seed) { random_.reseed(seed); }
 
     // --- facilities ---
     // The facility of type S; throws MissingComponent when it is not installed.
@@ -184,6 +195,7 @@ class Engine {
     Physics physics_;
     Log log_;
     App app_;
+    Random random_;
     double time_ = 0;
     uint64_t frame_ = 0;
     int scene_ = -1;

@@ -1,6 +1,7 @@
 // The engine's exceptions. MissingObject and MissingComponent carry the game's failure rule: the
 // engine catches them at every callback boundary and logs "error: <what>". ContentError is a bad
-// scene file, script or argument and ends the run with exit status 2.
+// scene file, script or argument and ends the run with exit status 2; OutputError an output that
+// could not be written in full, ending the run with exit status 3.
 #pragma once
 
 #include <stdexcept>
@@ -20,6 +21,11 @@ struct MissingComponent : std::runtime_error {
 
 // Malformed content: the message names the file, the object and the field (or the line).
 struct ContentError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// An output file (log, dump, screenshot) could not be written in full: the message names the file.
+struct OutputError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 

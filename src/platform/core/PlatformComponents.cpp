@@ -63,7 +63,7 @@ void registerPlatformComponents(Registry& r) {
         .field("spread", &ParticleEffect::spread)
         .custom("lifetime", &ParticleEffect::readLifetime)
         .field("gravity", &ParticleEffect::gravity)
-        .field("size", &ParticleEffect::size)
+        .custom("size", &ParticleEffect::readSize)
         .field("startColor", &ParticleEffect::startColor)
         .field("endColor", &ParticleEffect::endColor)
         .field("order", &ParticleEffect::order)

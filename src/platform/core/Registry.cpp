@@ -3,6 +3,9 @@
 
 #include "platform/core/Engine.h"
 
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include <cctype>
@@ -54,7 +57,11 @@ void readValue(const nlohmann::json& j, int& out) {
 
 void readValue(const nlohmann::json& j, float& out) {
     if (!j.is_number()) throw ContentError("expected a number");
-    out = j.get<float>();
+    // A value past a float's range would be infinite in every sum made with it.
+    double v = j.get<double>();
+    if (!(std::fabs(v) <= double(std::numeric_limits<float>::max())))
+        throw ContentError("number out of range");
+    out = float(v);
 }
 
 void readValue(const nlohmann::json& j, double& out) {

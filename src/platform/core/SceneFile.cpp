@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace platform {
 
@@ -143,10 +144,12 @@ Node parseObject(Prepared& p, const json& j, const std::string& parentPath, size
 }
 
 void parseObjects(Prepared& p, const json& list, const std::string& parentPath, std::vector<Node>& out) {
+    std::unordered_set<std::string> names;
+    names.reserve(list.size());
+    out.reserve(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         Node n = parseObject(p, list[i], parentPath, i);
-        for (const Node& sibling : out)
-            if (sibling.name == n.name) fail(p, "object " + quote(n.path), "two objects have this path");
+        if (!names.insert(n.name).second) fail(p, "object " + quote(n.path), "two objects have this path");
         out.push_back(std::move(n));
     }
 }
@@ -192,17 +195,19 @@ const Node* findNode(const Prepared& p, const std::string& ref) {
     return it->second.front();
 }
 
-// An object kept across loads (or one of its descendants) by current path or name.
+// An object kept across loads (or one of its descendants) by current path or name. Only the kept
+// subtrees are walked: a file's references never scan every object of the engine.
 ObjectRef findKept(const Engine& engine, const std::string& ref) {
     bool byName = ref.find('/') == std::string::npos;
-    ObjectRef found;
-    engine.forEachObject([&](Object& o) {
+    Object* found = nullptr;
+    auto visit = [&](auto& self, Object& o) -> void {
         if (found) return;
-        const Object* root = &o;
-        while (root->transform().parent())
-            root = root->transform().parent();
-        if (root->keptAcrossLoads() && ((byName && o.name() == ref) || o.path() == ref)) found = &o;
-    });
+        if ((byName && o.name() == ref) || o.path() == ref) return void(found = &o);
+        for (Object* child : o.transform().children())
+            self(self, *child);
+    };
+    for (Object* root : engine.keptRoots())
+        visit(visit, *root);
     return found;
 }
 

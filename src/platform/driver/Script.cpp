@@ -72,8 +72,13 @@ template <class I> bool whole(std::string_view s, I& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// Escaped at once: an exception's text ends at its first NUL byte.
 std::string quote(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    return "\"" + oneLine(std::string(s)) + "\"";
+}
+
+bool hasControl(std::string_view s) {
+    return std::any_of(s.begin(), s.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 
 const std::map<std::string_view, std::string_view> kUsage = {
@@ -124,8 +129,10 @@ class LineParser {
         auto w = words(s);
         if (w.size() != 2) usage();
         double x = 0, y = 0;
-        for (size_t i = 0; i < 2; ++i)
+        for (size_t i = 0; i < 2; ++i) {
             if (!number(w[i], i == 0 ? x : y)) bad(quote(w[i]) + " is not a number");
+            if (!std::isfinite(float(i == 0 ? x : y))) bad(quote(w[i]) + " is out of range");
+        }
         p.x = float(x), p.y = float(y);
         return p;
     }
@@ -200,6 +207,8 @@ class LineParser {
         l.type = std::string(target.substr(typeStart, opDot - typeStart));
         l.operation = std::string(target.substr(opDot + 1));
         if (words(l.type).size() != 1 || words(l.operation).size() != 1) usage();
+        if (hasControl(l.type) || hasControl(l.operation))
+            bad(quote(l.type + "." + l.operation) + " is not an operation");
         try {
             checkOperation(registry_, l.type, l.operation, l.argument.has_value());
         } catch (const ContentError& e) {
@@ -222,13 +231,28 @@ ObjectRef lookup(const Engine& engine, const std::string& name) {
 } // namespace
 
 Script Script::parse(std::string_view text, const std::string& name, const Registry& registry) {
+    return fromText(std::string(text), name, registry);
+}
+
+Script Script::fromText(std::string text, const std::string& name, const Registry& registry) {
     Script s;
     s.name_ = name;
+    s.registry_ = &registry;
+    s.text_ = std::move(text);
+    size_t at = 0;
     int number = 0;
-    for (size_t start = 0; start < text.size();) {
-        size_t end = std::min(text.find('\n', start), text.size());
-        std::string_view line = trim(stripComment(text.substr(start, end - start)));
-        start = end + 1;
+    ScriptLine line;
+    while (s.next(at, number, line)) {
+    }
+    return s;
+}
+
+bool Script::next(size_t& at, int& number, ScriptLine& out) const {
+    std::string_view text = text_;
+    while (at < text.size()) {
+        size_t end = std::min(text.find('\n', at), text.size());
+        std::string_view line = trim(stripComment(text.substr(at, end - at)));
+        at = end + 1;
         ++number;
         if (line.empty()) continue;
         size_t space = line.find_first_of(" \t");
@@ -236,14 +260,24 @@ Script Script::parse(std::string_view text, const std::string& name, const Regis
         std::string_view rest =
             space == std::string_view::npos ? std::string_view{} : trim(line.substr(space));
         try {
-            ScriptLine l = LineParser(command, rest, registry).parse();
-            l.line = number;
-            s.lines_.push_back(std::move(l));
+            out = LineParser(command, rest, *registry_).parse();
+            out.line = number;
+            return true;
         } catch (const ContentError& e) {
-            throw ContentError(oneLine(name + ": line " + std::to_string(number) + ": " + e.what()));
+            throw ContentError(oneLine(name_ + ": line " + std::to_string(number) + ": " + e.what()));
         }
     }
-    return s;
+    return false;
+}
+
+std::vector<ScriptLine> Script::readLines() const {
+    std::vector<ScriptLine> all;
+    size_t at = 0;
+    int number = 0;
+    ScriptLine line;
+    while (next(at, number, line))
+        all.push_back(line);
+    return all;
 }
 
 // ---------------------------------------------------------------- player
@@ -256,16 +290,21 @@ void ScriptPlayer::fail(const ScriptLine& line, const std::string& what) const {
 }
 
 Vec3 ScriptPlayer::screenPoint(Engine& engine, const ScriptLine& line, const ScriptLine::Point& p) const {
-    Vec3 world{p.x, p.y, 0};
+    Vec3 screen;
     if (p.by != ScriptLine::Point::By::Coordinates) {
         ObjectRef o =
             p.by == ScriptLine::Point::By::Tag ? engine.findWithTag(p.name) : lookup(engine, p.name);
         if (!o) fail(line, o.describe());
         // An overlay object is where its canvas shows it, as for click: its units are not the camera's.
-        if (const Canvas* canvas = Canvas::of(*o)) return canvas->screenPosition(*o);
-        world = o->transform().position();
+        const Canvas* canvas = Canvas::of(*o);
+        screen =
+            canvas ? canvas->screenPosition(*o) : engine.camera().worldToScreen(o->transform().position());
+    } else {
+        screen = engine.camera().worldToScreen({p.x, p.y, 0});
     }
-    return engine.camera().worldToScreen(world);
+    if (!std::isfinite(screen.x) || !std::isfinite(screen.y))
+        fail(line, "the point is not on the screen (no finite screen position)");
+    return screen;
 }
 
 void ScriptPlayer::begin(Engine& engine, const ScriptLine& line) {
@@ -297,6 +336,8 @@ void ScriptPlayer::begin(Engine& engine, const ScriptLine& line) {
         if (!o) fail(line, o.describe());
         const Canvas* canvas = Canvas::of(*o);
         to_ = canvas ? canvas->screenPosition(*o) : engine.camera().worldToScreen(o->transform().position());
+        if (!std::isfinite(to_.x) || !std::isfinite(to_.y))
+            fail(line, quote(line.text) + " is not on the screen (no finite screen position)");
         frames_ = 2;
         break;
     }
@@ -317,14 +358,16 @@ void ScriptPlayer::begin(Engine& engine, const ScriptLine& line) {
         break;
     }
     case K::Shot:
-        if (screenshot_) screenshot_(engine, line.text);
-        frames_ = 0;
-        break;
     case K::Dump:
+        // A file that cannot be written ends the run (exit status 3), naming the line too.
         try {
-            writeDump(engine, line.text);
-        } catch (const ContentError& e) {
-            fail(line, e.what());
+            if (line.kind == K::Dump)
+                writeDump(engine, line.text);
+            else if (screenshot_)
+                screenshot_(engine, line.text);
+        } catch (const OutputError& e) {
+            throw OutputError(
+                oneLine(script_.name() + ": line " + std::to_string(line.line) + ": " + e.what()));
         }
         frames_ = 0;
         break;
@@ -332,18 +375,18 @@ void ScriptPlayer::begin(Engine& engine, const ScriptLine& line) {
 }
 
 bool ScriptPlayer::nextFrame(Engine& engine, Input& input) {
-    while (!current_ || frame_ >= frames_) {
-        if (next_ >= script_.lines().size()) return false;
-        current_ = &script_.lines()[next_++];
+    while (!playing_ || frame_ >= frames_) {
+        playing_ = script_.next(next_, number_, current_);
+        if (!playing_) return false;
         frame_ = 0;
-        begin(engine, *current_);
+        begin(engine, current_);
     }
     using K = ScriptLine::Kind;
     long long i = frame_++;
-    switch (current_->kind) {
+    switch (current_.kind) {
     case K::Down:
     case K::Move:
-        held_ = held_ || current_->kind == K::Down;
+        held_ = held_ || current_.kind == K::Down;
         x_ = to_.x, y_ = to_.y;
         break;
     case K::Up:
@@ -376,7 +419,7 @@ bool ScriptPlayer::nextFrame(Engine& engine, Input& input) {
     }
     Input next = last_.next(held_, back_);
     next.x = x_, next.y = y_;
-    if (current_->kind == K::Hold && frame_ == frames_) back_ = false; // up in the frame after
+    if (current_.kind == K::Hold && frame_ == frames_) back_ = false; // up in the frame after
     last_ = next;
     input = next;
     return true;

@@ -62,25 +62,36 @@ struct ScriptLine {
     std::optional<int> argument; // Call
 };
 
+// A checked script. Only its text is kept: lines are read again as they are played, so a script
+// takes little more memory than its file.
 class Script {
   public:
-    // Parses every line; throws ContentError "<name>: line N: <what is wrong>" at the first bad
-    // one. Operations of call lines are checked against registry (the engine's that will run it).
+    // Checks every line; throws ContentError "<name>: line N: <what is wrong>" at the first bad
+    // one. Operations of call lines are checked against registry (the engine's that will run it),
+    // which must outlive the script.
     static Script parse(std::string_view text, const std::string& name, const Registry& registry);
+    // The same, keeping the text without a copy.
+    static Script fromText(std::string text, const std::string& name, const Registry& registry);
 
     const std::string& name() const { return name_; }
-    const std::vector<ScriptLine>& lines() const { return lines_; }
+    // The line after byte offset `at` of the text (blank and comment lines skipped), and the offset
+    // after it; false at the end. `number` counts the text's lines read so far.
+    bool next(size_t& at, int& number, ScriptLine& out) const;
+    // Every line, parsed again into a new list (for tests and tools).
+    std::vector<ScriptLine> readLines() const;
 
   private:
-    std::string name_;
-    std::vector<ScriptLine> lines_;
+    std::string name_, text_;
+    const Registry* registry_ = nullptr;
 };
 
-// Writes a screenshot of the current frame to a PNG file. Headless runs have none.
+// Writes a screenshot of the current frame to a PNG file; throws OutputError naming the file when
+// it cannot be written in full. Headless runs have none.
 using ScreenshotHook = std::function<void(Engine& engine, const std::string& file)>;
 
 // Plays a script one frame at a time. Lookups failing when their line runs throw ContentError
-// naming the line; an operation that fails inside follows the failure rule and the run goes on.
+// naming the line, and a dump or shot that cannot be written OutputError; an operation that fails
+// inside follows the failure rule and the run goes on.
 class ScriptPlayer : public InputSource {
   public:
     explicit ScriptPlayer(Script script, ScreenshotHook screenshot = {});
@@ -93,10 +104,12 @@ class ScriptPlayer : public InputSource {
 
     Script script_;
     ScreenshotHook screenshot_;
-    size_t next_ = 0;                     // next line to begin
-    const ScriptLine* current_ = nullptr; // line whose frames are being played
-    long long frame_ = 0, frames_ = 0;    // frame within the current line, and its number of frames
-    Vec3 from_{}, to_{};                  // screen points of the current line
+    size_t next_ = 0;                  // offset of the next line to begin in the script's text
+    int number_ = 0;                   // text lines read so far
+    ScriptLine current_;               // line whose frames are being played
+    bool playing_ = false;             // current_ holds a line
+    long long frame_ = 0, frames_ = 0; // frame within the current line, and its number of frames
+    Vec3 from_{}, to_{};               // screen points of the current line
     OperationCall call_;
     bool held_ = false, back_ = false; // pointer and back key state carried between frames
     float x_ = 0, y_ = 0;              // pointer, screen pixels

@@ -14,14 +14,16 @@ constexpr float kDegrees = 3.14159265358979323846f / 180.0f;
 
 void ParticleEffect::play() {
     if (count <= 0 || lifetime <= 0) return;
-    ParticleEffects& fx = engine().system<ParticleEffects>();
+    size_t room = kMostAlive - std::min(kMostAlive, particles_.size());
+    size_t n = std::min(room, size_t(std::min(count, kMostPerBurst)));
+    Random& random = engine().random();
     const Transform& t = object().transform();
     Vec3 origin = t.position();
     Quat turn = t.rotation();
-    particles_.reserve(particles_.size() + size_t(count));
-    for (int i = 0; i < count; ++i) {
-        float angle = (direction + (fx.random() - 0.5f) * spread) * kDegrees;
-        Vec3 v = turn.rotate({std::cos(angle), std::sin(angle), 0}) * (speed * (0.5f + 0.5f * fx.random()));
+    particles_.reserve(particles_.size() + n);
+    for (size_t i = 0; i < n; ++i) {
+        float angle = (direction + (random.unit() - 0.5f) * spread) * kDegrees;
+        Vec3 v = turn.rotate({std::cos(angle), std::sin(angle), 0}) * (speed * (0.5f + 0.5f * random.unit()));
         v.z = 0; // bursts stay at the emitter's depth
         particles_.push_back({origin, v, 0, lifetime, startColor});
     }
@@ -45,15 +47,26 @@ void ParticleEffect::onActivate() {
 void ParticleEffect::readCount(ParticleEffect& e, const nlohmann::json& j, const ReferenceResolver&) {
     int count = 0;
     readValue(j, count);
-    if (count < 0) throw ContentError("must be 0 or more");
+    if (count < 0 || count > kMostPerBurst)
+        throw ContentError("must be 0 to " + std::to_string(kMostPerBurst));
     e.count = count;
 }
 
 void ParticleEffect::readLifetime(ParticleEffect& e, const nlohmann::json& j, const ReferenceResolver&) {
     float lifetime = 0;
     readValue(j, lifetime);
-    if (!(lifetime > 0)) throw ContentError("must be above 0");
+    if (!(lifetime > 0) || lifetime > kLongestLifetime)
+        throw ContentError("must be above 0 and at most " + std::to_string(int(kLongestLifetime)) +
+                           " seconds");
     e.lifetime = lifetime;
+}
+
+void ParticleEffect::readSize(ParticleEffect& e, const nlohmann::json& j, const ReferenceResolver&) {
+    float size = 0;
+    readValue(j, size);
+    if (!(size >= 0) || size > kLargestSize)
+        throw ContentError("must be 0 to " + std::to_string(int(kLargestSize)));
+    e.size = size;
 }
 
 void ParticleEffects::advance(double dt) {

@@ -9,7 +9,6 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
-#include <random>
 #include <span>
 #include <vector>
 
@@ -26,6 +25,13 @@ struct Particle {
 
 class ParticleEffect : public Component {
   public:
+    // Bounds of what a scene file may ask for, and of the particles one effect keeps alive (a play
+    // past it emits only up to it).
+    static constexpr int kMostPerBurst = 10000;
+    static constexpr size_t kMostAlive = 50000;
+    static constexpr float kLongestLifetime = 3600; // seconds
+    static constexpr float kLargestSize = 100;      // world units
+
     int count = 20;       // particles per burst
     float speed = 2;      // world units per second; each particle gets 50% to 100% of it
     float direction = 90; // degrees in the object's x-y plane, 90 = up, turned with the object
@@ -51,29 +57,26 @@ class ParticleEffect : public Component {
 
     void onActivate() override;
 
-    // Scene-file fields "count" (0 or more) and "lifetime" (above 0).
+    // Scene-file fields "count" (0 to kMostPerBurst), "lifetime" (above 0, at most
+    // kLongestLifetime) and "size" (0 to kLargestSize).
     static void readCount(ParticleEffect& e, const nlohmann::json& j, const ReferenceResolver&);
     static void readLifetime(ParticleEffect& e, const nlohmann::json& j, const ReferenceResolver&);
+    static void readSize(ParticleEffect& e, const nlohmann::json& j, const ReferenceResolver&);
 
   private:
     std::vector<Particle> particles_;
 };
 
-// Steps the particles of effects on active objects. Bursts are random but repeatable: the same
-// seed and the same plays give the same particles.
+// Steps the particles of effects on active objects. Bursts draw on the engine's random choices:
+// the same seed and the same plays give the same particles.
 class ParticleEffects : public System {
   public:
     void add(ParticleEffect& e) { effects_.add(e); }
     void advance(double dt) override;
     void onSceneUnloaded() override { effects_.dropDetached(); }
 
-    void seed(uint32_t seed) { random_.seed(seed); }
-    // Uniform in [0, 1).
-    float random() { return float(random_() >> 8) * (1.0f / 16777216.0f); }
-
   private:
     ComponentSet<ParticleEffect> effects_;
-    std::mt19937 random_{12345};
 };
 
 } // namespace platform

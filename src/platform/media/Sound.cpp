@@ -15,15 +15,6 @@ namespace platform {
 namespace {
 // A clip ends on the frame in which its length has passed, despite rounding of the game clock.
 constexpr double kSlack = 1e-6;
-
-// Which of n variants the play-th play of a source takes: well mixed, so repeats are not in a
-// fixed rotation, and the same in every run.
-size_t pickVariant(int source, uint64_t play, size_t n) {
-    uint64_t z = (uint64_t(source) << 32 ^ play) + 0x9E3779B97F4A7C15ull;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return size_t((z ^ (z >> 31)) % n);
-}
 } // namespace
 
 void SoundClips::set(const std::string& name, double seconds, bool loopable, std::string file) {
@@ -107,14 +98,13 @@ void SoundSource::play() {
         return;
     }
     if (!id_) id_ = audio.newSourceId();
-    const std::string& chosen = variants.empty() ? clip : variants[pickVariant(id_, plays_, variants.size())];
+    const std::string& chosen = variants.empty() ? clip : variants[engine().random().below(uint32_t(variants.size()))];
     const SoundClip* found = audio.clips().find(chosen);
     if (!found) {
         engine().logError(chosen.empty() ? "sound source of \"" + object().name() + "\" has no clip"
                                          : "no sound clip \"" + chosen + "\"");
         return;
     }
-    ++plays_;
     clip_ = chosen;
     length_ = found->seconds;
     looping_ = loop;

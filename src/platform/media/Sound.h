@@ -111,7 +111,8 @@ class Audio : public System {
 class SoundSource : public Component {
   public:
     std::string clip;                  // name in the clip table
-    std::vector<std::string> variants; // when given, each play from the start takes one of these
+    // When given, each play from the start takes one of these, drawn from the run's seed.
+    std::vector<std::string> variants;
     bool loop = false;                 // read when play starts
     bool playOnAwake = false;          // plays when the component activates
     SoundChannel channel = SoundChannel::Effects;
@@ -157,7 +158,6 @@ class SoundSource : public Component {
     double pausedAt_ = 0;  // place kept by pause
     double length_ = 0;
     int id_ = 0;
-    uint64_t plays_ = 0; // plays from the start, for the choice of a variant
 };
 
 } // namespace platform

@@ -28,12 +28,19 @@ SpriteFrame readIndexFrame(const std::string& name, const nlohmann::json& j, flo
     if (!rect.is_array() || rect.size() != 4 ||
         !std::all_of(rect.begin(), rect.end(), [](const nlohmann::json& v) { return v.is_number_integer(); }))
         in.fail("\"rect\" must be [x, y, width, height] in whole pixels");
-    f.x = rect[0].get<int>();
-    f.y = rect[1].get<int>();
-    f.width = rect[2].get<int>();
-    f.height = rect[3].get<int>();
-    if (f.x < 0 || f.y < 0 || f.width <= 0 || f.height <= 0)
+    // Read wide and bounded before any sum: no texture is larger than kLargestTexture a side.
+    long long r[4];
+    for (size_t i = 0; i < 4; ++i) {
+        r[i] = rect[i].is_number_unsigned() && rect[i].get<unsigned long long>() > (1ULL << 62)
+                   ? (1LL << 62)
+                   : rect[i].get<long long>();
+    }
+    if (r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0)
         in.fail("\"rect\" needs a position of 0 or more and a size above 0");
+    if (r[0] + r[2] > SpriteCollection::kLargestTexture || r[1] + r[3] > SpriteCollection::kLargestTexture)
+        in.fail("\"rect\" must lie within " + std::to_string(SpriteCollection::kLargestTexture) + " x " +
+                std::to_string(SpriteCollection::kLargestTexture) + " pixels");
+    f.x = int(r[0]), f.y = int(r[1]), f.width = int(r[2]), f.height = int(r[3]);
     in.readPositive("pixelsPerUnit", f.pixelsPerUnit);
     return f;
 }

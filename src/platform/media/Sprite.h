@@ -31,11 +31,14 @@ struct SpriteFrame {
 //   {"pixelsPerUnit": 100,
 //    "frames": {"Cupcake-3": {"texture": "cupcakes.png", "rect": [0, 0, 256, 256]},
 //               "Soi": {"texture": "oven.png", "rect": [256, 0, 40, 180], "pixelsPerUnit": 200}}}
-// with "rect" as [x, y, width, height] in pixels from the texture's top-left corner and
-// "pixelsPerUnit" (per frame or for the whole file, default 100) giving the frame's size in units.
+// with "rect" as [x, y, width, height] in pixels from the texture's top-left corner, lying within
+// kLargestTexture pixels a side, and "pixelsPerUnit" (per frame or for the whole file, default 100)
+// giving the frame's size in units.
 // Without an index the collection is empty and sprites show the frames their scene declares.
 class SpriteCollection : public System {
   public:
+    static constexpr long long kLargestTexture = 16384;
+
     void advance(double) override {}
 
     // Reads an index file, adding its frames (a frame already known is replaced). Returns false

@@ -9,13 +9,13 @@
 namespace platform {
 
 void DelayedCall::onActivate() {
-    due_ = engine().time() + delay;
+    dueFrame_ = engine().frame() + Engine::delayFrames(delay);
     done_ = false;
     onFrame();
 }
 
 void DelayedCall::onFrame() {
-    if (done_ || engine().time() < due_ - 1e-9) return;
+    if (done_ || engine().frame() < dueFrame_) return;
     done_ = true;
     engine().guard([&] { call.invoke(); });
 }

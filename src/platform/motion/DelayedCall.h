@@ -9,14 +9,14 @@ namespace platform {
 
 class DelayedCall : public Component {
   public:
-    double delay = 0;   // seconds of game time after activation; 0 calls in the activation frame
+    double delay = 0;   // seconds after activation (frame f): calls in frame f + round(delay x 60)
     OperationCall call; // the operation; an empty target makes the call log an error
 
     void onActivate() override;
     void onFrame() override;
 
   private:
-    double due_ = 0;
+    uint64_t dueFrame_ = 0; // activation frame + Engine::delayFrames(delay)
     bool done_ = true;
 };
 

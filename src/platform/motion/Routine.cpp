@@ -79,15 +79,16 @@ class RoutineSystem final : public System {
 
 void Wait::await_suspend(Routine::Handle h) const {
     Engine& engine = *h.promise().engine;
-    double frames = 1;
+    uint64_t frames = 1;
     if (!std::isfinite(seconds) || seconds < 0) {
         char text[32];
         std::snprintf(text, sizeof text, "%g", seconds);
         engine.logError(std::string("routine wait of ") + text + " s is not a time of 0 s or more");
     } else {
-        frames = std::clamp(std::ceil(seconds / Engine::kFrameSeconds - 1e-6), 1.0, 1e15);
+        // A suspended routine goes on in a later frame at the soonest, so a wait of 0 is one frame.
+        frames = std::max<uint64_t>(1, Engine::delayFrames(seconds));
     }
-    h.promise().wakeFrame = engine.frame() + static_cast<uint64_t>(frames);
+    h.promise().wakeFrame = engine.frame() + frames;
 }
 
 void startRoutine(Component& owner, Routine routine) {

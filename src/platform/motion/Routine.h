@@ -47,8 +47,8 @@ class [[nodiscard]] Routine {
     Handle handle_;
 };
 
-// What `co_await wait(s)` suspends on: the routine goes on in the first frame whose game time is
-// at least s seconds after the wait began; 0 means the next frame.
+// What `co_await wait(s)` suspends on: a wait begun in frame f goes on in frame f + round(s x 60)
+// (Engine::delayFrames), and a wait of less than half a frame in the next frame.
 struct Wait {
     double seconds;
     bool await_ready() const noexcept { return false; }

@@ -251,7 +251,8 @@ class TweenSystem final : public System {
     Id add(const ObjectRef& target, Kind kind, double duration, Detail detail, Options&& o, Transform& t) {
         Timing time;
         time.bornFrame = engine_.frame();
-        time.delay = o.delay;
+        // Whole frames, as every delay: the tween starts in frame f + round(delay x 60).
+        time.delay = double(Engine::delayFrames(o.delay)) * Engine::kFrameSeconds;
         time.duration = duration;
         time.plays = o.loops < 0 ? -1 : std::max(1, o.loops);
         time.loopBits = static_cast<uint8_t>(o.loop);
@@ -269,7 +270,7 @@ class TweenSystem final : public System {
         state_.push_back(0);
         detail_.push_back(std::move(detail));
         ids_.push_back(id);
-        if (duration == 0 && o.delay == 0) {
+        if (duration == 0 && time.delay == 0) {
             size_t i = size() - 1;
             Row row = rowAt(i);
             begin(row, t);

@@ -3,8 +3,8 @@
 // callbacks; the curves are in Easing.h, the named-argument variants in NamedTween.h.
 #pragma once
 
-#include "platform/motion/Easing.h"
 #include "platform/core/Object.h"
+#include "platform/motion/Easing.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,9 @@
 // Image files: sizes, decoding into premultiplied RGBA, and PNG writing for screenshots.
 #include "platform/render/Textures.h"
 
+#include "platform/core/Errors.h"
+#include "platform/core/Output.h"
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -76,11 +79,22 @@ bool decodeImageReduced(const std::string& path, int halvings, Image& out, std::
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
               std::string& error) {
     if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) {
-        error = "screenshot \"" + path + "\": no picture to write";
+        error = path + ": cannot write the screenshot: no picture to write";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        error = "cannot write screenshot \"" + path + "\"";
+    // Encoded in memory first, so the file is written (and checked) in one go.
+    std::string png;
+    auto append = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), size_t(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        error = path + ": cannot write the screenshot: cannot encode the picture";
+        return false;
+    }
+    try {
+        writeOutput(path, png, "screenshot");
+    } catch (const OutputError& e) {
+        error = e.what();
         return false;
     }
     return true;

@@ -47,7 +47,8 @@ bool decodeImage(const std::string& path, Image& out, std::string& error);
 // times, or fewer when it would fall below 1 pixel; a big picture never exists twice at full size.
 bool decodeImageReduced(const std::string& path, int halvings, Image& out, std::string& error);
 
-// Writes RGBA rows (from the top) as a PNG file; false with a reason in error.
+// Writes RGBA rows (from the top) as a PNG file through writeOutput (no partial file is left); false
+// with a one-line reason naming the file in error.
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
               std::string& error);
 

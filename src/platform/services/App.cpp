@@ -5,14 +5,23 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <set>
+#include <string_view>
 
 namespace platform {
 
 bool isWebLink(const std::string& url) {
-    auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
+    // Schemes are case-insensitive: "HTTPS://" is a web link too.
+    auto starts = [&](std::string_view p) {
+        if (url.size() < p.size()) return false;
+        for (size_t i = 0; i < p.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
+        return true;
+    };
     size_t hostStart = starts("https://") ? 8 : starts("http://") ? 7 : 0;
     if (hostStart == 0 || url.size() <= hostStart) return false;
     for (unsigned char ch : url)
@@ -28,6 +37,25 @@ bool App::openLink(const std::string& url) {
     if (opener_) opener_(url);
     return true;
 }
+
+namespace {
+
+// The file's text in a message: control characters escaped, so that it stays one line.
+std::string shown(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c >= 0x20 && c != 0x7f) {
+            out += char(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        }
+    }
+    return out + "\"";
+}
+
+} // namespace
 
 void App::requestGate(std::function<void()> onPassed) {
     if (!onPassed) return;
@@ -75,8 +103,20 @@ void App::loadSettings(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw ContentError(path + ": cannot open settings file");
     nlohmann::json j;
+    // A key given twice would silently win or lose: refused while parsing.
+    std::vector<std::set<std::string>> keys;
+    auto noDuplicates = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using E = nlohmann::json::parse_event_t;
+        if (event == E::object_start) keys.resize(size_t(depth) + 1), keys[size_t(depth)].clear();
+        if (event == E::key && depth > 0 && size_t(depth) <= keys.size() &&
+            !keys[size_t(depth) - 1].insert(parsed.get<std::string>()).second)
+            throw ContentError(path + ": " + shown(parsed.get<std::string>()) + ": given twice");
+        return true;
+    };
     try {
-        j = nlohmann::json::parse(in);
+        j = nlohmann::json::parse(in, noDuplicates);
+    } catch (const ContentError&) {
+        throw;
     } catch (const std::exception& e) {
         throw ContentError(path + ": not valid JSON: " + e.what());
     }
@@ -87,6 +127,12 @@ void App::loadSettings(const std::string& path) {
         if (!j[key].is_string()) throw ContentError(path + ": \"" + key + "\": expected text");
         out = j[key].get<std::string>();
     };
+    auto link = [&](const char* key, std::string& out) {
+        text(key, out);
+        if (j.contains(key) && !isWebLink(out))
+            throw ContentError(path + ": \"" + key + "\": " + shown(out) +
+                               " is not an http or https link with a host");
+    };
     auto seconds = [&](const char* key, double& out) {
         if (!j.contains(key)) return;
         if (!j[key].is_number() || j[key].get<double>() < 0 || !std::isfinite(j[key].get<double>()))
@@ -94,14 +140,14 @@ void App::loadSettings(const std::string& path) {
         out = j[key].get<double>();
     };
     text("applicationId", s.applicationId);
-    text("privacyPolicyUrl", s.privacyPolicyUrl);
-    text("storeUrl", s.storeUrl);
+    link("privacyPolicyUrl", s.privacyPolicyUrl);
+    link("storeUrl", s.storeUrl);
     seconds("advertFirstAfterSeconds", s.advertFirstAfterSeconds);
     seconds("advertMinimumGapSeconds", s.advertMinimumGapSeconds);
     static const std::set<std::string> known = {"applicationId", "privacyPolicyUrl", "storeUrl",
                                                 "advertFirstAfterSeconds", "advertMinimumGapSeconds"};
     for (auto& [key, value] : j.items())
-        if (!known.contains(key)) throw ContentError(path + ": unknown setting \"" + key + "\"");
+        if (!known.contains(key)) throw ContentError(path + ": unknown setting " + shown(key));
     settings = s;
 }
 

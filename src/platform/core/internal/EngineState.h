@@ -68,7 +68,7 @@ struct Engine::State {
     explicit State(Engine& e) : engine(e) {}
 
     struct Delayed {
-        double due;
+        uint64_t dueFrame;
         std::weak_ptr<Object> object;
     };
     // The objects one hook is called on: those with an activated component whose type overrides
@@ -111,6 +111,7 @@ struct Engine::State {
     std::vector<std::weak_ptr<Component>> removals;
     std::vector<std::weak_ptr<Object>> destroyQueue;
     std::vector<Delayed> delayed;
+    std::vector<std::weak_ptr<Object>> kept; // few: loads look kept objects up here, not among all
     std::vector<std::unique_ptr<System>> systems;
     std::unordered_map<std::type_index, System*> systemIndex;
     std::unique_ptr<SceneSource> source;
