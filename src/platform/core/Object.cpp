@@ -15,13 +15,9 @@ using M = internal::ObjectModel;
 
 // ---------------------------------------------------------------- ObjectRef
 
-ObjectRef::ObjectRef(Object* object) {
-    if (object) object_ = object->weak_from_this(), raw_ = object;
-}
-
 ObjectRef ObjectRef::missing(std::string what) {
     ObjectRef r;
-    r.missing_ = std::move(what);
+    r.missing_ = std::make_shared<const std::string>(std::move(what));
     return r;
 }
 
@@ -31,7 +27,7 @@ Object& ObjectRef::checked() const {
 }
 
 std::string ObjectRef::describe() const {
-    if (!missing_.empty()) return missing_;
+    if (missing_ && !missing_->empty()) return *missing_;
     std::weak_ptr<Object> none;
     bool neverSet = !object_.owner_before(none) && !none.owner_before(object_);
     return neverSet ? "empty object handle" : "object was destroyed";
