@@ -48,9 +48,11 @@ Collider::Shape Physics::shapeOf(const Collider::Box& b) {
 
 // What the quick test needs of a ray, per axis, worked out once per cast.
 struct Physics::RayAxes {
-    double origin[3], inverse[3]; // 1 / the direction (0 where the direction is 0)
-    double widen[3];              // the margin the origin adds: 1e-4 |origin| + 1e-5
-    bool along[3];                // the direction is not 0
+    double inverse[3]; // 1 / the direction (0 where the direction is 0)
+    // What moves a box's bounds into the ray's frame with the margin the origin adds
+    // (1e-4 |origin| + 1e-5): -origin - margin for the low bound, -origin + margin for the high.
+    double lowShift[3], highShift[3];
+    bool along[3]; // the direction is not 0
 };
 
 // One axis of the quick test. The branch on the ray's axis goes the same way for every box.
@@ -58,7 +60,7 @@ namespace {
 [[gnu::always_inline]] inline void slab(const double* boxLow, const double* boxHigh,
                                         const Physics::RayAxes& r, int k, double& near, double& far,
                                         bool& inside) {
-    double low = boxLow[k] - r.origin[k] - r.widen[k], high = boxHigh[k] - r.origin[k] + r.widen[k];
+    double low = boxLow[k] + r.lowShift[k], high = boxHigh[k] + r.highShift[k];
     if (!r.along[k]) {
         inside &= !(low > 0) & !(high < 0);
         return;
@@ -161,8 +163,9 @@ std::optional<RaycastHit> Physics::cast(const Ray& ray, float maxDistance, Wante
     std::optional<RaycastHit> best;
     RayAxes axes{};
     for (int k = 0; k < 3; ++k) {
-        axes.origin[k] = ray.origin[k];
-        axes.widen[k] = 1e-4 * std::fabs(double(ray.origin[k])) + 1e-5;
+        double origin = ray.origin[k], margin = 1e-4 * std::fabs(origin) + 1e-5;
+        axes.lowShift[k] = -origin - margin;
+        axes.highShift[k] = -origin + margin;
         axes.along[k] = ray.direction[k] != 0;
         axes.inverse[k] = ray.direction[k] == 0 ? 0 : 1.0 / double(ray.direction[k]);
     }
