@@ -196,7 +196,8 @@ def tile(w, h, fill, r=None):
     s = w * 0.04
     return (rect(s, s * 1.6, w - 2 * s, h - 2.6 * s, r, shade(fill, 0.25), None, 0)
             + rect(s, s, w - 2 * s, h - 2.6 * s, r, fill, "#ffffff", s * 1.4)
-            + rect(s * 0.4, s * 0.4, w - s * 0.8, h - 1.8 * s, r * 1.05, "none", line_of(fill), s * 0.6))
+            # A deep rim: the tile stands out 3:1 from the light panel it lies on.
+            + rect(s * 0.4, s * 0.4, w - s * 0.8, h - 1.8 * s, r * 1.05, "none", mix(fill, PLUM, 0.72), s * 0.8))
 
 
 def icon_ink(d, w):
@@ -1127,16 +1128,20 @@ for _i in range(4):
     variant("Choice-Ear-%d" % _i, 190, 190,
             (lambda k: (lambda: choice(TILE_COLORS[k], fit(group([ear(k)], "translate(0 0)") + head_blob(230, 200, 150), 460, 330, 190, 0.06))))(_i),
             CANVAS_PPU)
-    variant("Choice-Cupcake-%d" % _i, 190, 190, (lambda k: (lambda: choice(TILE_COLORS[k], fit(cupcake(k), 340, 300, 190))))(_i),
+    # Cupcakes and creams sit on a tile two colours on, never on their own colour (pink on pink).
+    variant("Choice-Cupcake-%d" % _i, 190, 190,
+            (lambda k: (lambda: choice(TILE_COLORS[(k + 2) % 5], fit(cupcake(k), 340, 300, 190))))(_i),
             CANVAS_PPU)
 for _i in range(3):
-    variant("Choice-Top-%d" % _i, 190, 190, (lambda k: (lambda: choice(TILE_COLORS[k], fit(top(k), 180, 130, 190))))(_i), CANVAS_PPU)
+    variant("Choice-Top-%d" % _i, 190, 190,
+            (lambda k: (lambda: choice(TILE_COLORS[(k + 3) % 5], fit(top(k), 180, 130, 190))))(_i), CANVAS_PPU)
     variant("Choice-Char-%d" % _i, 190, 190, (lambda k: (lambda: choice(TILE_COLORS[k], fit(character(k), 140, 140, 190))))(_i),
             CANVAS_PPU)
     variant("Choice-Pattern-%d" % _i, 190, 190,
-            (lambda k: (lambda: choice(TILE_COLORS[k], fit(pattern(k), 240, 100, 190, 0.1))))(_i), CANVAS_PPU)
+            (lambda k: (lambda: choice(TILE_COLORS[(k + 3) % 5], fit(pattern(k), 240, 100, 190, 0.1))))(_i), CANVAS_PPU)
 for _i in range(1, 5):
-    variant("Choice-Cream-%d" % _i, 190, 190, (lambda k: (lambda: choice(TILE_COLORS[k - 1], fit(cream(k), 390, 220, 190, 0.1))))(_i),
+    variant("Choice-Cream-%d" % _i, 190, 190,
+            (lambda k: (lambda: choice(TILE_COLORS[(k + 1) % 5], fit(cream(k), 390, 220, 190, 0.1))))(_i),
             CANVAS_PPU)
 
 
@@ -1160,6 +1165,16 @@ def text_yummy():
     return (text(454, 166, 150, "Yummy!", shade(PAL["rose"], 0.45), shade(PAL["rose"], 0.45), 28)
             + text(450, 160, 150, "Yummy!", PAL["rose"], "#ffffff", 24)
             + soft_star(60, 70, 34, PAL["yellow"], 5) + soft_star(840, 60, 30, PAL["mint"], 5))
+
+
+@frame("Happy-Face", 300, 300)
+def happy_face():
+    # All gone: a round, licking-its-lips face with crumbs on its cheek.
+    tongue = path("M128 196 Q150 236 172 196 Z", "#ff8fb1", INK, 4)
+    crumbs = "".join(circle(x, y, r, PAL["golden"], None, 0) for x, y, r in ((222, 196, 7), (236, 180, 5), (214, 214, 4)))
+    return (circle(150, 150, 130, PAL["yellow"], sw=8) + shine(105, 95, 40, 24)
+            + face(150, 140, 110, "closed", mouth=False)
+            + path("M96 176 Q150 250 204 176 Z", "#e0607e", INK, 6) + tongue + crumbs)
 
 
 @frame("Title-Cake", 320, 320)

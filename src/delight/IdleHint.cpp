@@ -79,10 +79,17 @@ std::optional<platform::Vec3> IdleHint::pointAt(const std::string& name) const {
     platform::Engine& e = engine();
     platform::ObjectRef o = e.find(name);
     if (!o) return std::nullopt;
-    platform::Vec3 world = o->transform().position();
-    if (const platform::Canvas* canvas = platform::Canvas::of(*o))
-        world = e.camera().screenToWorld(canvas->screenPosition(*o));
-    return platform::Vec3{world.x, world.y, object().transform().position().z} + kFingertip;
+    const platform::Camera& camera = e.camera();
+    const platform::Canvas* there = platform::Canvas::of(*o);
+    platform::Vec3 screen =
+        there ? there->screenPosition(*o) : camera.worldToScreen(o->transform().position());
+    screen = screen + kFingertip * (1 / camera.unitsPerPixel());
+    // The hand lies on a canvas of its own, drawn over every other, so it shows over the overlay's
+    // buttons too; without one it lies in the world.
+    const float z = object().transform().position().z;
+    const platform::Canvas* own = platform::Canvas::of(object());
+    platform::Vec3 at = own ? own->toCanvas(screen) : camera.screenToWorld(screen);
+    return platform::Vec3{at.x, at.y, z};
 }
 
 // Active, shown, on screen, with an enabled component that takes presses and, if it has a box,

@@ -1,6 +1,7 @@
 // Registration of the reaction and bounce components with their editor-set fields.
 #include "delight/RegisterDelight.h"
 
+#include "delight/AllGone.h"
 #include "delight/Bounce.h"
 #include "delight/IdleHint.h"
 #include "delight/Reaction.h"
@@ -16,6 +17,17 @@ void registerDelightComponents(platform::Registry& r) {
         .field("time", &Reaction::time)
         .field("sparkle", &Reaction::sparkle);
     r.add<IdleHint>("IdleHint").field("idleSeconds", &IdleHint::idleSeconds);
+    r.add<AllGone>("AllGone")
+        .field("pictures", &AllGone::pictures)
+        .field("bites", &AllGone::bites)
+        .field("biteRadius", &AllGone::biteRadius)
+        .field("share", &AllGone::share)
+        .field("columns", &AllGone::columns)
+        .field("rows", &AllGone::rows)
+        .field("inset", &AllGone::inset)
+        .field("confetti", &AllGone::confetti)
+        .field("face", &AllGone::face)
+        .field("sweep", &AllGone::sweep);
     r.add<Bounce>("Bounce").field("amount", &Bounce::amount).field("time", &Bounce::time);
 }
 

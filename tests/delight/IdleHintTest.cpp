@@ -71,6 +71,23 @@ TEST_F(IdleHints, TheStepFollowsTheKitchenFlags) {
     EXPECT_EQ(*hint().nextStep(), (Step{"Floor", "Bowl"}));
 }
 
+// The decoration scene from each kind to the finish and the first bite, then nothing.
+TEST_F(IdleHints, TheDecorationStepsLeadToTheFirstBite) {
+    load(6);
+    play("wait 2.2\nclick HornBtn\n");
+    EXPECT_EQ(*hint().nextStep(), (Step{"HornChoice-0", ""}));
+    play("click HornChoice-1\nwait 1.1\n");
+    EXPECT_EQ(*hint().nextStep(), (Step{"CreamBtn", ""})) << "the next kind not yet placed";
+    play("click CreamBtn\nclick CreamChoice-2\nclick EyeBtn\nclick EyeChoice-3\nclick EarBtn\nclick "
+         "EarChoice-0\nwait "
+         "3.1\n");
+    EXPECT_EQ(*hint().nextStep(), (Step{"Button", ""})) << "all four placed: the finish";
+    play("click Button\nwait 3.1\n");
+    EXPECT_EQ(*hint().nextStep(), (Step{"CupCake", ""})) << "the first bite";
+    play("tap 0 -1\n");
+    EXPECT_FALSE(hint().nextStep());
+}
+
 TEST_F(IdleHints, NothingToDoShowsNoHand) {
     standIn(4, R"({"objects": [
       {"name": "IdleHint", "tag": "Hint", "components": [{"type": "Sprite", "color": [1, 1, 1, 0]}, {"type": "IdleHint"}]}]})");

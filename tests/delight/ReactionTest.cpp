@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -92,20 +93,24 @@ TEST_F(Reactions, TheBounceSwellsItsChildAndLeavesTheParentToItsTask) {
     EXPECT_NEAR(find("ForwardBounce")->transform().localScale().x, 1.0f, 1e-3);
 }
 
-// A grid of taps over the whole 16:9 screen of each real scene, a second after it opens: a tap is
-// answered when a reaction took it or the object under it took the press.
+// A grid of taps over the whole screen of each real scene, at 16:9 and at 4:3, a second after it
+// opens: a tap is answered when a reaction took it or the object under it took the press.
 class EveryScene : public GameFixture, public ::testing::WithParamInterface<int> {};
+class EveryShape : public GameFixture, public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
-TEST_P(EveryScene, NineTapsInTenAreAnswered) {
+TEST_P(EveryShape, NineTapsInTenAreAnswered) {
     useFakeAds();
-    const int scene = GetParam();
+    const auto [scene, width] = GetParam();
+    const int height = width == 1280 ? 720 : 768;
+    engine.camera().setScreen(width, height);
     load(scene);
     run(1.0);
     int taps = 0, answered = 0;
     for (int row = 0; row < 9; ++row)
         for (int column = 0; column < 16; ++column) {
             if (engine.sceneIndex() != scene) load(scene), run(1.0);
-            const float x = 40 + column * 80.0f, y = 40 + row * 80.0f;
+            const float x = (float(column) + 0.5f) * float(width) / 16,
+                        y = (float(row) + 0.5f) * float(height) / 9;
             Vec3 world = engine.camera().screenToWorld({x, y, 0});
             int before = 0;
             engine.forEachObject([&](platform::Object& o) {
@@ -124,9 +129,32 @@ TEST_P(EveryScene, NineTapsInTenAreAnswered) {
             answered += (after > before || taken);
             run(0.2);
         }
-    EXPECT_GE(answered * 10, taps * 9) << answered << " of " << taps << " taps answered in scene " << scene;
+    EXPECT_GE(answered * 10, taps * 9)
+        << answered << " of " << taps << " taps answered in scene " << scene << " at " << width << " wide";
+}
+
+// Every reaction of a real scene is a hit area of its own on the reaction layer: a box, and nothing
+// else on its object that takes a press.
+TEST_P(EveryScene, ReactionsAreHitAreasOfTheirOwnOnTheReactionLayer) {
+    useFakeAds();
+    load(GetParam());
+    frames(1);
+    int reactions = 0;
+    engine.forEachObject([&](platform::Object& o) {
+        if (!o.tryGet<game::Reaction>()) return;
+        ++reactions;
+        EXPECT_EQ(o.layer(), platform::kReactionLayer) << o.name();
+        EXPECT_TRUE(o.tryGet<platform::Collider>()) << o.name();
+        for (const auto& c : o.components())
+            if (c->takesPresses()) {
+                EXPECT_EQ(c->typeName(), "Reaction") << o.name();
+            }
+    });
+    EXPECT_GE(reactions, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, EveryScene, ::testing::Range(0, 7));
+INSTANTIATE_TEST_SUITE_P(Scenes, EveryShape,
+                         ::testing::Combine(::testing::Range(0, 7), ::testing::Values(1280, 1024)));
 
 } // namespace

@@ -352,6 +352,7 @@ TEST(SceneSounds, EachSoundObjectKeepsTheLengthTheScenesTimingWasMadeFor) {
         {"TapSwing2", 0.3},
         {"TapSwing3", 1.2},
         {"TapSwing4", 1.2},
+        {"AllGoneConfetti", 1.5},
     };
     // Objects whose length differs between scenes.
     const std::map<std::pair<std::string, std::string>, double> inScene{
