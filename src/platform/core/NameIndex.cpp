@@ -5,23 +5,9 @@
 #include "platform/core/Object.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstring>
 
 namespace platform {
-
-uint64_t NameIndex::hashOf(std::string_view name) {
-    return std::hash<std::string_view>{}(name);
-}
-
-size_t NameIndex::slotOf(std::string_view name, uint64_t hash) const {
-    if (slots_.empty()) return kNone;
-    size_t mask = slots_.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot& s = slots_[i];
-        if (!s.entry) return kNone;
-        if (s.hash == hash && entries_[s.entry].name == name) return i;
-    }
-}
 
 void NameIndex::grow() {
     std::vector<Slot> old = std::move(slots_);
@@ -59,7 +45,11 @@ void NameIndex::add(Object& o) {
     size_t i = hash & mask;
     while (slots_[i].entry)
         i = (i + 1) & mask;
-    slots_[i] = {hash, &o, e};
+    Slot& s = slots_[i];
+    s = Slot{};
+    s.hash = hash, s.first = &o, s.entry = e;
+    s.length = name.size() <= kHead ? uint8_t(name.size()) : kLong;
+    if (s.length != kLong) std::memcpy(s.head, name.data(), name.size());
     ++used_;
 }
 

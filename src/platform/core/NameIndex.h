@@ -1,10 +1,12 @@
 // The engine's index of objects by name. One open-addressed table keyed by the name's hash, each
-// slot holding its name's first object, so a lookup hashes the name once, compares it in place
-// without allocating, and mostly touches one slot, one list and one object. Objects of one name
+// slot holding its name's first object and, for a short name, the name itself, so a lookup hashes
+// the name once, compares it in the slot without allocating, and mostly touches one slot and one
+// object. Objects of one name
 // stay in the order they were added (stamp copies can share a name by the thousand).
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -30,11 +32,15 @@ class NameIndex {
     const std::vector<Object*>& objects(std::string_view name) const;
 
   private:
+    static constexpr size_t kHead = 11; // names this long or shorter are kept in the slot
     struct Slot {
         uint64_t hash = 0;
         Object* first = nullptr; // its entry's first object
         uint32_t entry = 0;      // 0: an empty slot
+        uint8_t length = 0;      // of the name; kLong: longer than kHead, compared in the entry
+        char head[kHead] = {};
     };
+    static constexpr uint8_t kLong = 0xff;
     struct Entry {
         std::string name;
         std::vector<Object*> objects;
@@ -42,7 +48,21 @@ class NameIndex {
     };
     static constexpr size_t kNone = ~size_t(0);
     static uint64_t hashOf(std::string_view name);
-    size_t slotOf(std::string_view name, uint64_t hash) const;
+    bool holds(const Slot& s, std::string_view name, uint64_t hash) const {
+        if (s.hash != hash) return false;
+        if (s.length != kLong)
+            return s.length == name.size() && std::memcmp(s.head, name.data(), s.length) == 0;
+        return entries_[s.entry].name == name;
+    }
+    size_t slotOf(std::string_view name, uint64_t hash) const {
+        if (slots_.empty()) return kNone;
+        size_t mask = slots_.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& s = slots_[i];
+            if (!s.entry) return kNone;
+            if (holds(s, name, hash)) return i;
+        }
+    }
     void grow();
     void eraseSlot(size_t at);
     // After the entry's list changed: the slot follows its first object, or both go when it is empty.
@@ -54,6 +74,27 @@ class NameIndex {
     std::vector<uint32_t> free_, dirty_;
     size_t used_ = 0;
 };
+
+// A short multiply-and-shift hash, inline: names are mostly a few bytes long.
+inline uint64_t NameIndex::hashOf(std::string_view name) {
+    constexpr uint64_t kMul = 0x9e3779b97f4a7c15ull;
+    uint64_t h = name.size() * kMul;
+    const char* p = name.data();
+    size_t n = name.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * kMul;
+        h ^= h >> 32;
+    }
+    uint64_t w = 0;
+    for (size_t k = 0; k < n; ++k)
+        w |= uint64_t(uint8_t(p[k])) << (8 * k);
+    h = (h ^ w) * kMul;
+    h ^= h >> 29;
+    h *= 0xbf58476d1ce4e5b9ull;
+    return h ^ (h >> 32);
+}
 
 template <class F> Object* NameIndex::find(std::string_view name, F&& accept) const {
     size_t at = slotOf(name, hashOf(name));

@@ -15,13 +15,9 @@ using M = internal::ObjectModel;
 
 // ---------------------------------------------------------------- ObjectRef
 
-ObjectRef::ObjectRef(Object* object) {
-    if (object) object_ = object->weak_from_this(), raw_ = object;
-}
-
 ObjectRef ObjectRef::missing(std::string what) {
     ObjectRef r;
-    r.missing_ = std::move(what);
+    r.missing_ = std::make_shared<const std::string>(std::move(what));
     return r;
 }
 
@@ -31,7 +27,7 @@ Object& ObjectRef::checked() const {
 }
 
 std::string ObjectRef::describe() const {
-    if (!missing_.empty()) return missing_;
+    if (missing_ && !missing_->empty()) return *missing_;
     std::weak_ptr<Object> none;
     bool neverSet = !object_.owner_before(none) && !none.owner_before(object_);
     return neverSet ? "empty object handle" : "object was destroyed";
@@ -91,8 +87,38 @@ const Mat4& Transform::recomputeWorld() const {
     // (-0 is left to the general path, which keeps the signs of its zeros).
     auto plusZero = [](float v) { return v == 0 && !std::signbit(v); };
     bool unturned = plusZero(localEuler_.x) && plusZero(localEuler_.y) && plusZero(localEuler_.z);
+    const Transform* pt = parent_ ? &parent_->transform() : nullptr;
+    const Mat4* pm = pt ? &pt->worldMatrix() : nullptr;
+    // An unturned, unscaled object under nothing or under a parent that only moves only moves
+    // too: its matrix is what the product below gives, without the product (the parent's
+    // translations finite, so no zero times them makes a NaN).
+    Vec3 lp = localPosition_;
+    if (unturned && localScale_.x == 1 && localScale_.y == 1 && localScale_.z == 1 && std::isfinite(lp.x) &&
+        std::isfinite(lp.y) && std::isfinite(lp.z) &&
+        (!pm || (pt->worldPlain_ && std::isfinite(pm->m[12]) && std::isfinite(pm->m[13]) &&
+                 std::isfinite(pm->m[14])))) {
+        world_ = Mat4{};
+        Vec3 p = lp;
+        if (pm) {
+            const float* m = pm->m;
+            float v[3];
+            for (int row = 0; row < 3; ++row) {
+                float x = 0;
+                x += m[row] * p.x;
+                x += m[4 + row] * p.y;
+                x += m[8 + row] * p.z;
+                x += m[12 + row] * 1.0f;
+                v[row] = x;
+            }
+            p = {v[0], v[1], v[2]};
+        }
+        world_.m[12] = p.x, world_.m[13] = p.y, world_.m[14] = p.z;
+        worldDirty_ = false;
+        worldPlain_ = true;
+        return world_;
+    }
     Mat4 local = Mat4::trs(localPosition_, unturned ? Quat{} : Quat::fromEuler(localEuler_), localScale_);
-    world_ = parent_ ? parent_->transform().worldMatrix() * local : local;
+    world_ = pm ? *pm * local : local;
     worldDirty_ = false;
     const float* m = world_.m;
     worldPlain_ = m[0] == 1 && m[5] == 1 && m[10] == 1 && m[1] == 0 && m[2] == 0 && m[4] == 0 && m[6] == 0 &&

@@ -48,10 +48,11 @@ class ObjectRef {
     std::string describe() const;
 
   private:
-    // The weak pointer tells liveness; the raw one avoids a lock on every use.
+    // The weak pointer tells liveness; the raw one avoids a lock on every use. What was missing is
+    // kept apart and only by empty handles, so a found object costs no string.
     std::weak_ptr<Object> object_;
     Object* raw_ = nullptr;
-    std::string missing_;
+    std::shared_ptr<const std::string> missing_;
 };
 
 // Base of every component. Hooks are called by the engine only while the component is enabled, its
@@ -292,6 +293,10 @@ class Object : public std::enable_shared_from_this<Object> {
 };
 
 // The checks below run for every handle use and every hook call, so they are inline and lock-free.
+
+inline ObjectRef::ObjectRef(Object* object) {
+    if (object) object_ = object->weak_from_this(), raw_ = object;
+}
 
 inline Object* ObjectRef::get() const {
     if (!raw_ || object_.expired()) return nullptr;

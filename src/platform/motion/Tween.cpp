@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -231,6 +232,14 @@ inline float steadyFraction(const Timing& e, uint64_t now) {
     return static_cast<float>((e.loop() == Loop::Incremental ? play : 0) + curve(e.ease(), p));
 }
 
+// Timings that give the same fraction in every frame: the same fields, to the bit.
+inline bool sameTiming(const Timing& a, const Timing& b) {
+    return a.bornFrame == b.bornFrame &&
+           std::bit_cast<uint64_t>(a.delay) == std::bit_cast<uint64_t>(b.delay) &&
+           std::bit_cast<uint64_t>(a.duration) == std::bit_cast<uint64_t>(b.duration) && a.plays == b.plays &&
+           a.loopBits == b.loopBits && a.easeBits == b.easeBits;
+}
+
 // How many records ahead the step asks for the objects it will write.
 constexpr size_t kAhead = 12;
 
@@ -288,10 +297,20 @@ class TweenSystem final : public System {
     void advance(double) override {
         uint64_t now = engine_.frame();
         size_t batched = size();
-        // The batch: a tight pass over the timing column alone.
+        // The batch: a tight pass over the timing column alone. Tweens started together with the
+        // same settings stand at the same fraction, worked out once for the run of them.
         fraction_.resize(batched);
-        for (size_t i = 0; i < batched; ++i)
-            fraction_[i] = state_[i] & kSteady ? steadyFraction(timing_[i], now) : kNotSteady;
+        const Timing* last = nullptr;
+        float lastFraction = kNotSteady;
+        for (size_t i = 0; i < batched; ++i) {
+            if (!(state_[i] & kSteady)) {
+                fraction_[i] = kNotSteady;
+                continue;
+            }
+            const Timing& t = timing_[i];
+            if (!last || !sameTiming(t, *last)) lastFraction = steadyFraction(t, now), last = &t;
+            fraction_[i] = lastFraction;
+        }
         bool anyDead = false;
         // By index: callbacks may start tweens, which join this same step.
         for (size_t i = 0; i < size(); ++i) {

@@ -37,24 +37,30 @@ Collider::Shape Physics::shapeOf(const Collider::Box& b) {
         else
             s.unit[i] = b.axis[i] * (1.0f / len);
     }
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < 3; ++k) {
         s.reach[k] = std::fabs(b.axis[0][k]) + std::fabs(b.axis[1][k]) + std::fabs(b.axis[2][k]);
+        double centre = b.center[k], reach = s.reach[k], margin = 1e-4 * (std::fabs(centre) + reach);
+        s.low[k] = centre - reach - margin;
+        s.high[k] = centre + reach + margin;
+    }
     return s;
 }
 
 // What the quick test needs of a ray, per axis, worked out once per cast.
 struct Physics::RayAxes {
-    double origin[3], inverse[3]; // 1 / the direction (0 where the direction is 0)
-    bool along[3];                // the direction is not 0
+    double inverse[3]; // 1 / the direction (0 where the direction is 0)
+    // What moves a box's bounds into the ray's frame with the margin the origin adds
+    // (1e-4 |origin| + 1e-5): -origin - margin for the low bound, -origin + margin for the high.
+    double lowShift[3], highShift[3];
+    bool along[3]; // the direction is not 0
 };
 
 // One axis of the quick test. The branch on the ray's axis goes the same way for every box.
 namespace {
-inline void slab(double centre, double reach, const Physics::RayAxes& r, int k, double& near, double& far,
-                 bool& inside) {
-    double c = centre - r.origin[k];
-    double margin = 1e-4 * (std::fabs(c) + reach) + 1e-5;
-    double low = c - reach - margin, high = c + reach + margin;
+[[gnu::always_inline]] inline void slab(const double* boxLow, const double* boxHigh,
+                                        const Physics::RayAxes& r, int k, double& near, double& far,
+                                        bool& inside) {
+    double low = boxLow[k] + r.lowShift[k], high = boxHigh[k] + r.highShift[k];
     if (!r.along[k]) {
         inside &= !(low > 0) & !(high < 0);
         return;
@@ -68,15 +74,17 @@ inline void slab(double centre, double reach, const Physics::RayAxes& r, int k, 
 } // namespace
 
 // A quick test against the world-aligned box around the shape, widened by far more than the float
-// error of the exact test: false only where the exact test cannot hit, so the result of a cast is
-// the same with it or without it. Worked in double; anything not a number never rules a box out.
-// All three axes are worked out with no early way out, so there is no branch to mispredict.
-inline bool Physics::mayHit(const RayAxes& r, const Collider::Shape& s) {
+// error of the exact test: by 1e-4 of the distances of the box and of the ray's origin from the
+// world origin (at least 1e-4 of the box's distance from the ray's origin) and 1e-5. False only
+// where the exact test cannot hit, so the result of a cast is the same with it or without it.
+// Worked in double; anything not a number never rules a box out. All three axes are worked out
+// with no early way out, so there is no branch to mispredict.
+[[gnu::always_inline]] inline bool Physics::mayHit(const RayAxes& r, const Collider::Shape& s) {
     double near = -std::numeric_limits<double>::infinity(), far = std::numeric_limits<double>::infinity();
     bool inside = true;
-    slab(s.box.center.x, s.reach.x, r, 0, near, far, inside);
-    slab(s.box.center.y, s.reach.y, r, 1, near, far, inside);
-    slab(s.box.center.z, s.reach.z, r, 2, near, far, inside);
+    slab(s.low, s.high, r, 0, near, far, inside);
+    slab(s.low, s.high, r, 1, near, far, inside);
+    slab(s.low, s.high, r, 2, near, far, inside);
     return inside & !(near > far) & !(far < 0);
 }
 
@@ -153,9 +161,11 @@ std::optional<float> Physics::intersect(const Ray& ray, const Collider::Box& box
 template <class Wanted>
 std::optional<RaycastHit> Physics::cast(const Ray& ray, float maxDistance, Wanted wanted) const {
     std::optional<RaycastHit> best;
-    RayAxes axes;
+    RayAxes axes{};
     for (int k = 0; k < 3; ++k) {
-        axes.origin[k] = ray.origin[k];
+        double origin = ray.origin[k], margin = 1e-4 * std::fabs(origin) + 1e-5;
+        axes.lowShift[k] = -origin - margin;
+        axes.highShift[k] = -origin + margin;
         axes.along[k] = ray.direction[k] != 0;
         axes.inverse[k] = ray.direction[k] == 0 ? 0 : 1.0 / double(ray.direction[k]);
     }

@@ -46,6 +46,9 @@ class Collider : public Component {
         float half[3] = {};    // and their lengths
         bool vanished = false; // an axis scaled to nothing: no ray hits it
         Vec3 reach;            // half-size of the world-aligned box around it
+        // That box widened for the quick test of a cast, whose own widening by the ray's origin is
+        // added per cast.
+        double low[3] = {}, high[3] = {};
     };
     const Shape& shape() const { return shapeAt(object().transform()); }
     // Inline: every ray cast asks it of every collider, and it is mostly still valid.
