@@ -1028,6 +1028,20 @@ def panel_wide():
             + rect(34, 34, 572, 942, 54, "none", PAL["lavender"], 6, 'stroke-dasharray="2 22"'))
 
 
+@frame("Panel-Grid", 916, 694, CANVAS_PPU)
+def panel_grid():
+    # the choice scene's panel of six variants a row, shown at 1.5 times this size
+    return (rect(8, 14, 900, 674, 48, "#d9c9ef", None, 0) + rect(8, 8, 900, 674, 48, "#fffaff", PAL["lilac"], 8)
+            + rect(24, 24, 868, 642, 36, "none", PAL["lavender"], 4, 'stroke-dasharray="2 15"'))
+
+
+@frame("Panel-Pair", 520, 760, CANVAS_PPU)
+def panel_pair():
+    # a side panel of two columns of variants
+    return (rect(10, 18, 500, 734, 60, "#d9c9ef", None, 0) + rect(10, 10, 500, 734, 60, "#fffaff", PAL["lilac"], 10)
+            + rect(30, 30, 460, 694, 46, "none", PAL["lavender"], 6, 'stroke-dasharray="2 22"'))
+
+
 # ---------------------------------------------------------------- scene 6 hangings
 
 def balloon(c):
