@@ -926,12 +926,12 @@ def decor(i):
         return (rect(75, 66, 10, 52, 5, "#ffffff", line_of(PAL["grey"]), 4) + circle(80, 44, 40, PAL["sky"], "auto", 6)
                 + path(swirl, "none", "#ffffff", 7) + shine(62, 26, 9, 5))
     # a little doughnut
-    ring = ('<path d="M80 20 a46 40 0 1 0 0.1 0 Z M80 50 a14 11 0 1 1 -0.1 0 Z" fill-rule="evenodd" fill="%s" '
+    ring = ('<path d="M80 6 a62 54 0 1 0 0.1 0 Z M80 47 a18 14 0 1 1 -0.1 0 Z" fill-rule="evenodd" fill="%s" '
             'stroke="%s" stroke-width="6" stroke-linejoin="round"/>')
     return (ring % (PAL["cake"], line_of(PAL["cake"]))
-            + path(blob_path(80, 58, 40, 32, 8, 0.08), PAL["pink"], None, 0)
-            + ellipse(80, 61, 15, 12, PAL["cake"], line_of(PAL["cake"]), 5)
-            + sprinkles(80, 58, 36, 28, 12, 4, size=5) + ellipse(80, 61, 13, 10, "#ffffff", None, 0, 'opacity="0"'))
+            + path(blob_path(80, 56, 54, 44, 8, 0.08), PAL["pink"], None, 0)
+            + ellipse(80, 61, 19, 15, PAL["cake"], line_of(PAL["cake"]), 5)
+            + sprinkles(80, 56, 48, 38, 14, 4, size=6) + ellipse(80, 61, 16, 12, PAL["cake"], None, 0))
 
 
 DECORS = 6
