@@ -13,9 +13,9 @@
 #include "backend/web/WebCanvas.h"
 #include "backend/web/WebRunner.h"
 #include "backend/web/WebStorage.h"
-#include "platform/services/Ads.h"
 #include "platform/core/Errors.h"
 #include "platform/media/Sound.h"
+#include "platform/services/Ads.h"
 
 #include <emscripten.h>
 

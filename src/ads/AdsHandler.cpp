@@ -3,8 +3,8 @@
 // interstitial loads.
 #include "ads/AdsHandler.h"
 
-#include "platform/services/Ads.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Ads.h"
 
 #include <algorithm>
 

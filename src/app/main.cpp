@@ -243,11 +243,9 @@ int run(const Options& o) {
     }
     engine.setSeed(o.seed);
     usePlayerSettings(engine, o);
-    app::startGame(engine, {.assets = o.assets,
-                            .artIndex = kArtIndex,
-                            .sounds = kSoundsDir,
-                            .ads = o.ads,
-                            .scene = o.scene});
+    app::startGame(
+        engine,
+        {.assets = o.assets, .artIndex = kArtIndex, .sounds = kSoundsDir, .ads = o.ads, .scene = o.scene});
 
     // From here on a signal ends the run at the end of its frame, with the dump written.
     std::signal(SIGTERM, onStopSignal);

@@ -105,7 +105,8 @@ bool Autoplay::reachable(const platform::Object& o) const {
     // Asked every frame of a wait: the middle first, the whole area only when that is covered.
     auto area = platform::pressArea(o);
     if (!area) return false;
-    return platform::pressReaches(o, area->centreX(), area->centreY()) || platform::visiblePress(o).has_value();
+    return platform::pressReaches(o, area->centreX(), area->centreY()) ||
+           platform::visiblePress(o).has_value();
 }
 
 Vec3 Autoplay::pressPointOf(const platform::Object& o) const {

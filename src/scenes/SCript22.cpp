@@ -2,8 +2,8 @@
 #include "scenes/SCript22.h"
 
 #include "platform/core/Engine.h"
-#include "platform/physics/Physics.h"
 #include "platform/motion/Tween.h"
+#include "platform/physics/Physics.h"
 #include "tools/CollisionEnter.h"
 #include "tools/FollowMouse.h"
 

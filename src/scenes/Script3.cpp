@@ -6,10 +6,10 @@
 #include "core/GameManager.h"
 #include "eating/EatRect.h"
 #include "eating/EatScript.h"
-#include "platform/motion/KeyframeAnimator.h"
 #include "platform/media/Particles.h"
 #include "platform/media/Sound.h"
 #include "platform/media/Sprite.h"
+#include "platform/motion/KeyframeAnimator.h"
 #include "platform/motion/Tween.h"
 
 namespace game {

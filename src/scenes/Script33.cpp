@@ -5,12 +5,12 @@
 
 #include "ads/AdsHandler.h"
 
-#include "platform/ui/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/media/Particles.h"
 #include "platform/media/Sound.h"
 #include "platform/media/Sprite.h"
 #include "platform/motion/Tween.h"
+#include "platform/ui/Button.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 
 #include "core/GameManager.h"
 #include "platform/core/Engine.h"
-#include "platform/motion/KeyframeAnimator.h"
 #include "platform/core/Log.h"
 #include "platform/media/Particles.h"
 #include "platform/media/Sound.h"
+#include "platform/motion/KeyframeAnimator.h"
 #include "platform/motion/Tween.h"
 #include "tools/FollowMouse.h"
 #include "tools/ToolSupport.h"

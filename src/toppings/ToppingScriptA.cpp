@@ -3,11 +3,11 @@
 #include "toppings/ToppingScriptA.h"
 
 #include "platform/core/Engine.h"
-#include "platform/motion/KeyframeAnimator.h"
-#include "platform/motion/NamedTween.h"
 #include "platform/media/Particles.h"
 #include "platform/media/Sound.h"
 #include "platform/media/Sprite.h"
+#include "platform/motion/KeyframeAnimator.h"
+#include "platform/motion/NamedTween.h"
 #include "platform/motion/Tween.h"
 
 #include <string>

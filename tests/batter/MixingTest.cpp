@@ -5,8 +5,8 @@
 
 #include "core/GameManager.h"
 
-#include "platform/motion/KeyframeAnimator.h"
 #include "platform/media/Particles.h"
+#include "platform/motion/KeyframeAnimator.h"
 
 #include <cmath>
 

@@ -5,9 +5,9 @@
 
 #include "scenes/Script33.h"
 
-#include "platform/ui/Button.h"
 #include "platform/media/Particles.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Button.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // run reaches every scene whatever the random input did.
 #include "soak/RandomPlayer.h"
 
+#include "platform/core/Registry.h"
+#include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/physics/Physics.h"
-#include "platform/core/Registry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,8 +13,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneFile.h"
-#include "platform/media/Sound.h"
 #include "platform/driver/Script.h"
+#include "platform/media/Sound.h"
 #include "platform/services/Ads.h"
 #include "support/FakeAds.h"
 

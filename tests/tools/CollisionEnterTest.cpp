@@ -3,9 +3,9 @@
 // pour, and the trigger count "Collide" that runs for the whole program.
 #include "tools/CollisionEnter.h"
 #include "core/GameManager.h"
-#include "platform/motion/KeyframeAnimator.h"
 #include "platform/media/Particles.h"
 #include "platform/media/Sound.h"
+#include "platform/motion/KeyframeAnimator.h"
 #include "support/GameFixture.h"
 #include "tools/FollowMouse.h"
 

@@ -2,10 +2,10 @@
 // any order, copies living 2 s, holders showing the latest landing, spinning horns, presses outside
 // the area, refused variant numbers and the repeated completion line.
 #include "toppings/ToppingScriptA.h"
-#include "platform/motion/KeyframeAnimator.h"
 #include "platform/media/Particles.h"
 #include "platform/media/Sound.h"
 #include "platform/media/Sprite.h"
+#include "platform/motion/KeyframeAnimator.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "platform/media/Sound.h"
 
 #include "platform/core/Registry.h"
-#include "platform/media/WavFile.h"
 #include "platform/media/SoundMixer.h"
+#include "platform/media/WavFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,7 +98,8 @@ void SoundSource::play() {
         return;
     }
     if (!id_) id_ = audio.newSourceId();
-    const std::string& chosen = variants.empty() ? clip : variants[engine().random().below(uint32_t(variants.size()))];
+    const std::string& chosen =
+        variants.empty() ? clip : variants[engine().random().below(uint32_t(variants.size()))];
     const SoundClip* found = audio.clips().find(chosen);
     if (!found) {
         engine().logError(chosen.empty() ? "sound source of \"" + object().name() + "\" has no clip"

@@ -110,11 +110,11 @@ class Audio : public System {
 
 class SoundSource : public Component {
   public:
-    std::string clip;                  // name in the clip table
+    std::string clip; // name in the clip table
     // When given, each play from the start takes one of these, drawn from the run's seed.
     std::vector<std::string> variants;
-    bool loop = false;                 // read when play starts
-    bool playOnAwake = false;          // plays when the component activates
+    bool loop = false;        // read when play starts
+    bool playOnAwake = false; // plays when the component activates
     SoundChannel channel = SoundChannel::Effects;
 
     SoundSource() = default;

@@ -1,9 +1,9 @@
 // Keyframe sampling, the animator's clock with its events, and the clip reader for scene files.
 #include "platform/motion/KeyframeAnimator.h"
 
-#include "platform/ui/Button.h"
 #include "platform/core/JsonFields.h"
 #include "platform/media/Sprite.h"
+#include "platform/ui/Button.h"
 
 #include <algorithm>
 
