@@ -46,6 +46,8 @@ constexpr GLenum kTexture2d = 0x0DE1, kTexture0 = 0x84C0, kMinFilter = 0x2801, k
 constexpr GLenum kUnpackAlignment = 0x0CF5, kPackAlignment = 0x0D05, kVersion = 0x1F02,
                  kRendererName = 0x1F01;
 constexpr GLenum kDepthTest = 0x0B71, kCullFace = 0x0B44, kScissorTest = 0x0C11, kNearest = 0x2600;
+constexpr GLenum kStencilTest = 0x0B90, kStencilBufferBit = 0x0400, kAlways = 0x0207, kEqual = 0x0202,
+                 kKeep = 0x1E00, kReplace = 0x1E01;
 constexpr GLenum kFramebuffer = 0x8D40, kColorAttachment0 = 0x8CE0, kFramebufferComplete = 0x8CD5,
                  kFramebufferBinding = 0x8CA6;
 
@@ -78,8 +80,9 @@ void main() {
 }
 )";
 
-// Textures are premultiplied. A rounded box (v_box.x > 0) is cut out of the quad with a soft
-// edge and a slightly darker rim, the placeholder look of shapes without art.
+// Textures are premultiplied. Mask shapes keep only pixels at least u_alphaCut opaque. A rounded box (v_box.x
+// > 0) is cut out of the quad with a soft edge and a slightly darker rim, the placeholder look of shapes
+// without art.
 const char* kFragmentSource = R"(
 #ifdef GL_ES
 #ifdef GL_FRAGMENT_PRECISION_HIGH
@@ -89,6 +92,7 @@ precision mediump float;
 #endif
 #endif
 uniform sampler2D u_texture;
+uniform float u_alphaCut;
 varying vec2 v_uv;
 varying vec4 v_color;
 varying vec2 v_local;
@@ -102,6 +106,7 @@ void main() {
         c.rgb *= mix(1.0, 0.8, clamp(d + rim + 0.5, 0.0, 1.0));
         c *= clamp(0.5 - d, 0.0, 1.0);
     }
+    if (c.a < u_alphaCut) discard; // a mask's shape: only its opaque part counts
     gl_FragColor = c;
 }
 )";
@@ -133,6 +138,12 @@ struct GlRenderer::Gl {
     GLint(CUPCAKE_GL_CALL* GetUniformLocation)(GLuint, const GLchar*);
     void(CUPCAKE_GL_CALL* Uniform1i)(GLint, GLint);
     void(CUPCAKE_GL_CALL* Uniform2f)(GLint, GLfloat, GLfloat);
+    void(CUPCAKE_GL_CALL* Uniform1f)(GLint, GLfloat);
+    void(CUPCAKE_GL_CALL* ClearStencil)(GLint);
+    void(CUPCAKE_GL_CALL* StencilFunc)(GLenum, GLint, GLuint);
+    void(CUPCAKE_GL_CALL* StencilOp)(GLenum, GLenum, GLenum);
+    void(CUPCAKE_GL_CALL* StencilMask)(GLuint);
+    void(CUPCAKE_GL_CALL* ColorMask)(GLboolean, GLboolean, GLboolean, GLboolean);
     void(CUPCAKE_GL_CALL* GenBuffers)(GLsizei, GLuint*);
     void(CUPCAKE_GL_CALL* DeleteBuffers)(GLsizei, const GLuint*);
     void(CUPCAKE_GL_CALL* BindBuffer)(GLenum, GLuint);
@@ -190,6 +201,12 @@ struct GlRenderer::Gl {
         get(GetUniformLocation, "glGetUniformLocation");
         get(Uniform1i, "glUniform1i");
         get(Uniform2f, "glUniform2f");
+        get(Uniform1f, "glUniform1f");
+        get(ClearStencil, "glClearStencil");
+        get(StencilFunc, "glStencilFunc");
+        get(StencilOp, "glStencilOp");
+        get(StencilMask, "glStencilMask");
+        get(ColorMask, "glColorMask");
         get(GenBuffers, "glGenBuffers");
         get(DeleteBuffers, "glDeleteBuffers");
         get(BindBuffer, "glBindBuffer");
@@ -290,6 +307,7 @@ bool GlRenderer::init(const GlLoader& load, bool desktopGl, std::string& error) 
     program_ = program;
     screenUniform_ = gl->GetUniformLocation(program, "u_screen");
     textureUniform_ = gl->GetUniformLocation(program, "u_texture");
+    alphaCutUniform_ = gl->GetUniformLocation(program, "u_alphaCut");
 
     // One index pattern serves every draw: quads are 0-1-2, 2-3-0 from their first vertex.
     std::vector<uint16_t> indices(size_t(kQuadsPerDraw) * 6);
@@ -353,6 +371,8 @@ void GlRenderer::draw(const DrawList& list, TextureStore& store,
     gl.Uniform2f(screenUniform_, float(list.width), float(list.height));
     gl.Uniform1i(textureUniform_, 0);
     gl.ActiveTexture(kTexture0);
+    maskSet_ = false;
+    applyMask({});
     // Only what is drawn this frame goes to the buffer: the quads after the kept picture (from where
     // it grows, when it does), then one quad that copies the picture onto the screen.
     uint32_t growTo = planCache(list);
@@ -383,6 +403,11 @@ void GlRenderer::draw(const DrawList& list, TextureStore& store,
 
     if (gl.BindFramebuffer) gl.BindFramebuffer(kFramebuffer, GLuint(screenFramebuffer));
     gl.Viewport(0, 0, list.width, list.height);
+    if (list.masked()) {
+        gl.StencilMask(0xFF);
+        gl.ClearStencil(0);
+        gl.Clear(kStencilBufferBit);
+    }
     if (cached_ == 0) {
         gl.ClearColor(bg.r, bg.g, bg.b, 1);
         gl.Clear(kColorBufferBit);
@@ -393,6 +418,7 @@ void GlRenderer::draw(const DrawList& list, TextureStore& store,
         gl.Enable(kBlend);
     }
     drawRange(list, cached_, quads, store, onError);
+    applyMask({});
     previous_.assign(vertices.begin(), vertices.end());
     ++frame_;
     if (frame_ % 60 == 0) evictUnused();
@@ -421,6 +447,8 @@ uint32_t GlRenderer::planCache(const DrawList& list) {
     size_t same = 0, most = std::min(now.size(), previous_.size()) / 4;
     while (same < most && std::memcmp(&now[same * 4], &previous_[same * 4], 4 * sizeof(Vertex)) == 0)
         ++same;
+    // Quads from the first masked one on need the screen's stencil: never in the picture.
+    same = std::min<size_t>(same, list.firstMaskedQuad());
     if (same < cached_) cached_ = 0;
     // Growing the picture costs a switch of framebuffer: it waits until enough is new.
     if (same < kFewestCached || same < cached_ + (cached_ ? kFewestAdded : 0)) return cached_;
@@ -453,8 +481,36 @@ void GlRenderer::drawRange(const DrawList& list, uint32_t from, uint32_t to, Tex
     for (const Batch& b : list.batches()) {
         uint32_t first = std::max(b.firstQuad, from), last = std::min(b.firstQuad + b.quadCount, to);
         if (first >= last) continue;
+        applyMask(b.mask);
         gl_->BindTexture(kTexture2d, textureName(b.texture, store, onError));
         drawQuads(first, last - first);
+    }
+}
+
+void GlRenderer::applyMask(const Mask& m) {
+    if (m == mask_ && maskSet_) return;
+    Gl& gl = *gl_;
+    maskSet_ = true;
+    mask_ = m;
+    if (!m.write && !m.test) {
+        gl.Disable(kStencilTest);
+        gl.ColorMask(1, 1, 1, 1);
+        gl.Uniform1f(alphaCutUniform_, -1);
+        return;
+    }
+    gl.Enable(kStencilTest);
+    if (m.write) {
+        gl.StencilMask(m.write);
+        gl.StencilFunc(kAlways, m.write, m.write);
+        gl.StencilOp(kKeep, kKeep, kReplace);
+        gl.ColorMask(0, 0, 0, 0);
+        gl.Uniform1f(alphaCutUniform_, 0.5f);
+    } else {
+        gl.StencilMask(0);
+        gl.StencilFunc(kEqual, m.ref, m.test);
+        gl.StencilOp(kKeep, kKeep, kKeep);
+        gl.ColorMask(1, 1, 1, 1);
+        gl.Uniform1f(alphaCutUniform_, -1);
     }
 }
 

@@ -55,6 +55,7 @@ class GlRenderer {
     void drawRange(const DrawList& list, uint32_t from, uint32_t to, TextureStore& textures,
                    const std::function<void(const std::string&)>& onError);
     void drawQuads(uint32_t first, uint32_t count);
+    void applyMask(const Mask& mask);
     void evictUnused();
     unsigned textureName(int id, TextureStore& textures,
                          const std::function<void(const std::string&)>& onError);
@@ -66,7 +67,9 @@ class GlRenderer {
     unsigned upload(int id, const Image& image);
     std::unique_ptr<Gl> gl_;
     unsigned program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
-    int screenUniform_ = -1, textureUniform_ = -1;
+    int screenUniform_ = -1, textureUniform_ = -1, alphaCutUniform_ = -1;
+    Mask mask_{};                    // the stencil state set last
+    bool maskSet_ = false;           // false: unknown, set it anew
     std::vector<unsigned> textures_; // GL name by texture id; 0 = not uploaded yet
     std::vector<bool> failed_;
     std::vector<uint64_t> lastUsed_; // frame each texture was last drawn in
