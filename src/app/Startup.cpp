@@ -33,7 +33,6 @@ void startGame(platform::Engine& engine, const Startup& startup) {
     if (!startup.artIndex.empty()) engine.system<platform::SpriteCollection>().loadIndex(startup.artIndex);
     if (!startup.sounds.empty()) engine.system<platform::Audio>().loadClips(startup.sounds);
     if (auto* ads = engine.trySystem<platform::AdvertServices>()) ads->useSimulated(startup.ads);
-    engine.app().gate().seed(startup.seed);
     engine.setSceneSource(std::make_unique<platform::SceneFiles>(engine, engine.registry(), startup.assets));
     engine.loadSceneNow(startup.scene);
 }

@@ -22,7 +22,6 @@ struct Startup {
     std::string sounds;   // the sound build's folder of <clip>.wav; empty: no clips
     platform::AdsMode ads = platform::AdsMode::Ready;
     int scene = 0;     // build index of the first scene
-    uint64_t seed = 1; // the run's seed: the parental gate's questions
 };
 
 // Reads the settings when the assets hold a settings.json, then the art index and the sound files'

@@ -247,8 +247,7 @@ int run(const Options& o) {
                             .artIndex = kArtIndex,
                             .sounds = kSoundsDir,
                             .ads = o.ads,
-                            .scene = o.scene,
-                            .seed = o.seed});
+                            .scene = o.scene});
 
     // From here on a signal ends the run at the end of its frame, with the dump written.
     std::signal(SIGTERM, onStopSignal);

@@ -11,8 +11,21 @@ import tempfile
 import unittest
 
 CUPCAKE = sys.argv.pop(1)
-# The corner opens through the parental gate; with --seed 1 its first question is 6 x 5.
-SCRIPT = "wait 0.5\nclick GrownUpsButton\nclick GateDigit3\nclick GateDigit0\nclick MusicSwitch\n"
+OPEN_GATE = "wait 0.5\nclick GrownUpsButton\n"
+
+
+def gate_answer():
+    """The digits the corner's gate asks for in a --seed 1 run, read from the game's own dump."""
+    with tempfile.TemporaryDirectory() as tmp:
+        dump = os.path.join(tmp, "gate.json")
+        subprocess.run([CUPCAKE, "--headless", "--seed", "1", "--script", "-", "--dump", dump],
+                       input=OPEN_GATE, capture_output=True, text=True, check=True, timeout=60)
+        with open(dump) as f:
+            return json.load(f)["app"]["gate"]["answer"]
+
+
+# The corner opens through the parental gate, answered as a grown-up would.
+SCRIPT = OPEN_GATE + "".join(f"click GateDigit{d}\n" for d in gate_answer()) + "click MusicSwitch\n"
 
 
 class PlayerSettings(unittest.TestCase):
