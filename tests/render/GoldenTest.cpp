@@ -257,13 +257,19 @@ TEST_F(GoldenFixture, CutsTakeTheirShapeOutOfAGroupAndClipsKeepAGroupInside) {
     // Right: a row of stamps that runs past the cupcake, clipped to it.
     Sprite& cup = sprite("Cup", {4, 0, 0}, {4, 4, 0});
     cup.mask = MaskRole::Clip, cup.maskGroup = "stamps";
-    for (int i = 0; i < 9; ++i)
-        sprite("Stamp", {0.5f + float(i) * 0.9f, 1, -1}, {1.2f, 1.2f, 0}).maskGroup = "stamps";
-    // Twice: the second frame starts from the kept picture of what comes before the masks.
-    for (int frame = 0; frame < 2; ++frame) {
+    for (int i = 0; i < 90; ++i)
+        sprite("Stamp", {0.5f + float(i % 9) * 0.9f, 1 - float(i / 9) * 0.05f, -1}, {1.2f, 1.2f, 0})
+            .maskGroup = "stamps";
+    // Later frames start from the kept picture, which holds the masks' shapes and what they masked;
+    // the last adds a stamp on the cup's edge after the kept part, to be clipped all the same.
+    for (int frame = 0; frame < 3; ++frame) {
         drawing.build(engine, list);
-        expectMatches("masks", 128, 72);
+        window->draw(list, textures, nullptr);
     }
+    Sprite& piped = sprite("Piped", {5.5f, -0.5f, -2}, {3, 3, 0});
+    piped.maskGroup = "stamps", piped.order = 2;
+    drawing.build(engine, list);
+    expectMatches("masks", 128, 72);
 }
 
 // Frames of scripted input for the window loop.

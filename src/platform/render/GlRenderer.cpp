@@ -48,6 +48,7 @@ constexpr GLenum kUnpackAlignment = 0x0CF5, kPackAlignment = 0x0D05, kVersion = 
 constexpr GLenum kDepthTest = 0x0B71, kCullFace = 0x0B44, kScissorTest = 0x0C11, kNearest = 0x2600;
 constexpr GLenum kStencilTest = 0x0B90, kStencilBufferBit = 0x0400, kAlways = 0x0207, kEqual = 0x0202,
                  kKeep = 0x1E00, kReplace = 0x1E01;
+constexpr GLenum kRenderbuffer = 0x8D41, kStencilIndex8 = 0x8D48, kStencilAttachment = 0x8D20;
 constexpr GLenum kFramebuffer = 0x8D40, kColorAttachment0 = 0x8CE0, kFramebufferComplete = 0x8CD5,
                  kFramebufferBinding = 0x8CA6;
 
@@ -168,6 +169,11 @@ struct GlRenderer::Gl {
     void(CUPCAKE_GL_CALL* BindFramebuffer)(GLenum, GLuint);
     void(CUPCAKE_GL_CALL* FramebufferTexture2D)(GLenum, GLenum, GLenum, GLuint, GLint);
     GLenum(CUPCAKE_GL_CALL* CheckFramebufferStatus)(GLenum);
+    void(CUPCAKE_GL_CALL* GenRenderbuffers)(GLsizei, GLuint*);
+    void(CUPCAKE_GL_CALL* DeleteRenderbuffers)(GLsizei, const GLuint*);
+    void(CUPCAKE_GL_CALL* BindRenderbuffer)(GLenum, GLuint);
+    void(CUPCAKE_GL_CALL* RenderbufferStorage)(GLenum, GLenum, GLsizei, GLsizei);
+    void(CUPCAKE_GL_CALL* FramebufferRenderbuffer)(GLenum, GLenum, GLenum, GLuint);
 
     // Fills every pointer; the name of the first missing function in missing.
     bool load(const GlLoader& loader, std::string& missing) {
@@ -230,10 +236,17 @@ struct GlRenderer::Gl {
         get(BindFramebuffer, "glBindFramebuffer");
         get(FramebufferTexture2D, "glFramebufferTexture2D");
         get(CheckFramebufferStatus, "glCheckFramebufferStatus");
+        get(GenRenderbuffers, "glGenRenderbuffers");
+        get(DeleteRenderbuffers, "glDeleteRenderbuffers");
+        get(BindRenderbuffer, "glBindRenderbuffer");
+        get(RenderbufferStorage, "glRenderbufferStorage");
+        get(FramebufferRenderbuffer, "glFramebufferRenderbuffer");
         if (ok) return true;
         if (!required) return false;
         GenFramebuffers = nullptr, DeleteFramebuffers = nullptr, BindFramebuffer = nullptr;
         FramebufferTexture2D = nullptr, CheckFramebufferStatus = nullptr;
+        GenRenderbuffers = nullptr, DeleteRenderbuffers = nullptr, BindRenderbuffer = nullptr;
+        RenderbufferStorage = nullptr, FramebufferRenderbuffer = nullptr;
         missing.clear();
         return true;
     }
@@ -264,6 +277,7 @@ GlRenderer::~GlRenderer() {
         if (t) gl_->DeleteTextures(1, &t);
     if (cacheTexture_) gl_->DeleteTextures(1, &cacheTexture_);
     if (cacheFramebuffer_) gl_->DeleteFramebuffers(1, &cacheFramebuffer_);
+    if (cacheStencil_) gl_->DeleteRenderbuffers(1, &cacheStencil_);
     gl_->DeleteBuffers(1, &vertexBuffer_);
     gl_->DeleteBuffers(1, &indexBuffer_);
     gl_->DeleteProgram(program_);
@@ -376,7 +390,8 @@ void GlRenderer::draw(const DrawList& list, TextureStore& store,
     // Only what is drawn this frame goes to the buffer: the quads after the kept picture (from where
     // it grows, when it does), then one quad that copies the picture onto the screen.
     uint32_t growTo = planCache(list);
-    uint32_t from = cached_;
+    // The mask shapes inside the kept picture are drawn again into the screen's stencil.
+    uint32_t from = std::min(cached_, list.firstMaskedQuad());
     releaseUnused(store);
     uploadNew(list, from, store, onError);
     uploadedFrom_ = from;
@@ -395,7 +410,10 @@ void GlRenderer::draw(const DrawList& list, TextureStore& store,
         gl.Viewport(0, 0, list.width, list.height);
         if (cached_ == 0) {
             gl.ClearColor(bg.r, bg.g, bg.b, 1);
-            gl.Clear(kColorBufferBit);
+            gl.StencilMask(0xFF);
+            gl.ClearStencil(0);
+            gl.Clear(kColorBufferBit | kStencilBufferBit);
+            maskSet_ = false;
         }
         drawRange(list, cached_, growTo, store, onError);
         cached_ = growTo;
@@ -407,15 +425,18 @@ void GlRenderer::draw(const DrawList& list, TextureStore& store,
         gl.StencilMask(0xFF);
         gl.ClearStencil(0);
         gl.Clear(kStencilBufferBit);
+        maskSet_ = false;
     }
     if (cached_ == 0) {
         gl.ClearColor(bg.r, bg.g, bg.b, 1);
         gl.Clear(kColorBufferBit);
     } else { // the opaque picture covers the whole screen: copied, not blended
+        applyMask({});
         gl.Disable(kBlend);
         gl.BindTexture(kTexture2d, cacheTexture_);
         drawQuads(quads, 1);
         gl.Enable(kBlend);
+        drawRange(list, from, cached_, store, onError, true);
     }
     drawRange(list, cached_, quads, store, onError);
     applyMask({});
@@ -447,8 +468,6 @@ uint32_t GlRenderer::planCache(const DrawList& list) {
     size_t same = 0, most = std::min(now.size(), previous_.size()) / 4;
     while (same < most && std::memcmp(&now[same * 4], &previous_[same * 4], 4 * sizeof(Vertex)) == 0)
         ++same;
-    // Quads from the first masked one on need the screen's stencil: never in the picture.
-    same = std::min<size_t>(same, list.firstMaskedQuad());
     if (same < cached_) cached_ = 0;
     // Growing the picture costs a switch of framebuffer: it waits until enough is new.
     if (same < kFewestCached || same < cached_ + (cached_ ? kFewestAdded : 0)) return cached_;
@@ -465,8 +484,13 @@ bool GlRenderer::makeCache(int width, int height) {
         gl.TexParameteri(kTexture2d, p, GLint(kNearest));
     for (GLenum p : {kWrapS, kWrapT})
         gl.TexParameteri(kTexture2d, p, GLint(kClampToEdge));
+    // Its own stencil, for the masks among the kept quads.
+    if (!cacheStencil_) gl.GenRenderbuffers(1, &cacheStencil_);
+    gl.BindRenderbuffer(kRenderbuffer, cacheStencil_);
+    gl.RenderbufferStorage(kRenderbuffer, kStencilIndex8, width, height);
     gl.BindFramebuffer(kFramebuffer, cacheFramebuffer_);
     gl.FramebufferTexture2D(kFramebuffer, kColorAttachment0, kTexture2d, cacheTexture_, 0);
+    gl.FramebufferRenderbuffer(kFramebuffer, kStencilAttachment, kRenderbuffer, cacheStencil_);
     if (gl.CheckFramebufferStatus(kFramebuffer) != kFramebufferComplete) {
         cacheFailed_ = true; // drawing goes on without it
         return false;
@@ -477,10 +501,10 @@ bool GlRenderer::makeCache(int width, int height) {
 }
 
 void GlRenderer::drawRange(const DrawList& list, uint32_t from, uint32_t to, TextureStore& store,
-                           const std::function<void(const std::string&)>& onError) {
+                           const std::function<void(const std::string&)>& onError, bool shapesOnly) {
     for (const Batch& b : list.batches()) {
         uint32_t first = std::max(b.firstQuad, from), last = std::min(b.firstQuad + b.quadCount, to);
-        if (first >= last) continue;
+        if (first >= last || (shapesOnly && !b.mask.write)) continue;
         applyMask(b.mask);
         gl_->BindTexture(kTexture2d, textureName(b.texture, store, onError));
         drawQuads(first, last - first);
