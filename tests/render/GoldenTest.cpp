@@ -242,6 +242,36 @@ TEST_F(GoldenFixture, KeptPictureOfUnchangedQuadsDrawsWhatAFullDrawDraws) {
     }
 }
 
+TEST_F(GoldenFixture, CutsTakeTheirShapeOutOfAGroupAndClipsKeepAGroupInside) {
+    engine.camera().setScreen(128, 72);
+    drawing.labelPlaceholders = false;
+    sprite("Wall", {0, 0, 5}, {20, 10, 0}).order = -5;
+    // Left: a cake with a topping, bitten twice (the bites drawn below it still cut it).
+    Sprite& cake = sprite("Cake", {-4.5f, 0, 0}, {5, 5, 0});
+    cake.maskGroup = "cake";
+    sprite("Topping", {0, 2, 0}, {2, 2, 0}, &cake.object()).order = 1;
+    for (Vec3 at : {Vec3{-2.5f, 2, 0}, Vec3{-6.5f, -1.5f, 0}}) {
+        Sprite& bite = sprite("Bite", at, {2.5f, 2.5f, 0});
+        bite.mask = MaskRole::Cut, bite.maskGroup = "cake", bite.order = -1;
+    }
+    // Right: a row of stamps that runs past the cupcake, clipped to it.
+    Sprite& cup = sprite("Cup", {4, 0, 0}, {4, 4, 0});
+    cup.mask = MaskRole::Clip, cup.maskGroup = "stamps";
+    for (int i = 0; i < 90; ++i)
+        sprite("Stamp", {0.5f + float(i % 9) * 0.9f, 1 - float(i / 9) * 0.05f, -1}, {1.2f, 1.2f, 0})
+            .maskGroup = "stamps";
+    // Later frames start from the kept picture, which holds the masks' shapes and what they masked;
+    // the last adds a stamp on the cup's edge after the kept part, to be clipped all the same.
+    for (int frame = 0; frame < 3; ++frame) {
+        drawing.build(engine, list);
+        window->draw(list, textures, nullptr);
+    }
+    Sprite& piped = sprite("Piped", {5.5f, -0.5f, -2}, {3, 3, 0});
+    piped.maskGroup = "stamps", piped.order = 2;
+    drawing.build(engine, list);
+    expectMatches("masks", 128, 72);
+}
+
 // Frames of scripted input for the window loop.
 struct Frames : InputSource {
     int left;

@@ -5,10 +5,13 @@
 #include "platform/render/SceneDrawing.h"
 #include "SpriteObject.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/media/Particles.h"
 #include "platform/media/Sprite.h"
 #include "platform/motion/SpriteAnimator.h"
 #include "platform/ui/Canvas.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -333,3 +336,101 @@ TEST(TextureDetail, TexturesKeepOnlyTheDetailTheScreenShows) {
 }
 
 } // namespace
+
+namespace {
+
+// The mask of the run that holds a quad.
+Mask maskOf(const DrawList& list, size_t quad) {
+    for (const Batch& b : list.batches())
+        if (quad >= b.firstQuad && quad < b.firstQuad + b.quadCount) return b.mask;
+    return {};
+}
+
+} // namespace
+
+TEST_F(DrawingFixture, CutAndClipShapesGoBeforeTheirGroupsWhichTestTheirBits) {
+    sprite("Wall", {-6, 0, 0}, -5);
+    Sprite& cake = sprite("Cake", {-4, 0, 0}, 1);
+    cake.maskGroup = "cake";
+    sprite("Topping", {0, 1, 0}, 3, &cake.object()); // in the cake's group by its parent
+    Sprite& bite = sprite("Bite", {-4, 0, 0}, 8);
+    bite.mask = MaskRole::Cut, bite.maskGroup = "cake";
+    sprite("Stamp", {2, 0, 0}, 5).maskGroup = "stamps";
+    Sprite& shape = sprite("Shape", {2, 0, 0}, 0);
+    shape.mask = MaskRole::Clip, shape.maskGroup = "stamps";
+    sprite("Free", {4, 0, 0}, 9);
+    build();
+    // Groups take bits in the order their shapes are drawn: stamps clip 2, cake cut 4.
+    struct Case {
+        float x;
+        Mask mask;
+    };
+    const Case expected[] = {
+        {-6, {}},        // the wall: before anything masked, unmasked
+        {2, {2, 0, 0}},  // the clip's shape into the stencil ...
+        {-4, {4, 0, 0}}, // ... and the bite's, before every member
+        {2, {}},         // the clip shows as itself
+        {-4, {0, 4, 0}}, // the cake: not where it is cut
+        {-4, {0, 4, 0}}, // the topping, up one unit: likewise
+        {2, {0, 2, 2}},  // the stamp: only inside the clip
+        {4, {}},         // the bite shows nothing of its own; free sprites are unmasked
+    };
+    ASSERT_EQ(list.quadCount(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_NEAR((box(i).cx - 640) / 72, expected[i].x, 1e-3) << "quad " << i;
+        EXPECT_EQ(maskOf(list, i), expected[i].mask) << "quad " << i;
+    }
+    EXPECT_EQ(list.firstMaskedQuad(), 1u);
+}
+
+TEST_F(DrawingFixture, ShapesWithoutMembersOrGroupsAndGroupsWithoutShapesMaskNothing) {
+    sprite("Lonely", {0, 0, 0}, 1).maskGroup = "nobody-cuts-this";
+    Sprite& cut = sprite("Cut", {1, 0, 0}, 2);
+    cut.mask = MaskRole::Cut; // no group: drawn as it is
+    build();
+    ASSERT_EQ(list.quadCount(), 2u);
+    EXPECT_FALSE(list.masked());
+    for (const Batch& b : list.batches())
+        EXPECT_EQ(b.mask, Mask{});
+}
+
+TEST(DrawListMasks, AChangeOfMaskStartsARunAndResetClearsIt) {
+    DrawList list;
+    list.reset(100, 100);
+    list.rect(0, 0, 10, 10, {1, 1, 1, 1});
+    list.setMask({1, 0, 0});
+    list.rect(0, 0, 10, 10, {1, 1, 1, 1});
+    list.rect(5, 5, 10, 10, {1, 1, 1, 1});
+    list.setMask({0, 1, 0});
+    list.rect(0, 0, 10, 10, {1, 1, 1, 1});
+    ASSERT_EQ(list.batches().size(), 3u);
+    EXPECT_EQ(list.batches()[1].quadCount, 2u);
+    EXPECT_EQ(list.batches()[2].mask, (Mask{0, 1, 0}));
+    EXPECT_EQ(list.firstMaskedQuad(), 1u);
+    list.reset(100, 100);
+    list.rect(0, 0, 10, 10, {1, 1, 1, 1});
+    EXPECT_FALSE(list.masked());
+    EXPECT_EQ(list.batches()[0].mask, Mask{});
+}
+
+TEST(SpriteMaskField, TakesCutOrClipAndNamesAnythingElse) {
+    struct NoReferences : ReferenceResolver {
+        using ReferenceResolver::ReferenceResolver;
+        ObjectRef resolve(const std::string&) const override { return {}; }
+    };
+    Engine engine;
+    NoReferences refs(engine.registry());
+    auto& s = engine.create("S")->add<Sprite>();
+    const ComponentType* type = engine.registry().find("Sprite");
+    type->fields.at("mask")(s, "cut", refs);
+    EXPECT_EQ(s.mask, MaskRole::Cut);
+    type->fields.at("mask")(s, "clip", refs);
+    EXPECT_EQ(s.mask, MaskRole::Clip);
+    try {
+        type->fields.at("mask")(s, "hole", refs);
+        FAIL() << "no error";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"hole\""), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(s.mask, MaskRole::Clip); // kept as it was
+}

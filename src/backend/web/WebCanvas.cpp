@@ -104,7 +104,7 @@ WebCanvas::WebCanvas(std::string selector) : selector_(std::move(selector)) {
     attributes.minorVersion = 0;
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_FALSE;
-    attributes.stencil = EM_FALSE;
+    attributes.stencil = EM_TRUE; // the renderer's masks
     attributes.antialias = EM_FALSE;
     attributes.premultipliedAlpha = EM_TRUE;
     attributes.preserveDrawingBuffer = EM_FALSE;

@@ -38,7 +38,9 @@ void registerPlatformComponents(Registry& r) {
         .custom("frames", &Sprite::readFrames)
         .field("order", &Sprite::order)
         .field("color", &Sprite::color)
-        .field("size", &Sprite::size);
+        .field("size", &Sprite::size)
+        .custom("mask", &Sprite::readMask)
+        .field("maskGroup", &Sprite::maskGroup);
     r.add<SpriteAnimator>("SpriteAnimator")
         .custom("clips", &SpriteAnimator::readClips)
         .field("defaultClip", &SpriteAnimator::defaultClip)

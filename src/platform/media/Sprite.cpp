@@ -126,4 +126,15 @@ void Sprite::readFrames(Sprite& s, const nlohmann::json& j, const ReferenceResol
         s.declare(n);
 }
 
+void Sprite::readMask(Sprite& s, const nlohmann::json& j, const ReferenceResolver&) {
+    std::string role;
+    readValue(j, role);
+    if (role == "cut")
+        s.mask = MaskRole::Cut;
+    else if (role == "clip")
+        s.mask = MaskRole::Clip;
+    else
+        throw ContentError("expected \"cut\" or \"clip\", not \"" + role + "\"");
+}
+
 } // namespace platform

@@ -61,12 +61,20 @@ class SpriteCollection : public System {
     std::unordered_map<std::string, SpriteFrame, NameHash, std::equal_to<>> frames_;
 };
 
+// What a sprite does to a mask group (world sprites only). A cut takes its shape out of the group
+// and shows nothing itself; a clip shows as usual and limits the group to its shape.
+enum class MaskRole : uint8_t { None, Cut, Clip };
+
 // Shows one frame by name. Drawn in sorting order (higher in front), then by depth.
 class Sprite : public Component {
   public:
     int order = 0;      // sorting order
     Color color;        // multiplies the frame's colours; alpha 0 is invisible
     Vec3 size{0, 0, 0}; // drawn size in local units; 0 x 0 draws the frame at its natural size
+    MaskRole mask = MaskRole::None;
+    // The mask group: the one a cut or clip acts on, or else the one this sprite and the sprites
+    // below its object belong to (a nearer sprite's own group wins).
+    std::string maskGroup;
 
     // Name of the frame shown; empty when none is.
     const std::string& frame() const { return frame_; }
@@ -86,6 +94,8 @@ class Sprite : public Component {
     // Scene-file fields: "frame" (shown at start, and declared) and "frames" (more declared frames).
     static void readFrame(Sprite& s, const nlohmann::json& j, const ReferenceResolver&);
     static void readFrames(Sprite& s, const nlohmann::json& j, const ReferenceResolver&);
+    // "mask": "cut" or "clip".
+    static void readMask(Sprite& s, const nlohmann::json& j, const ReferenceResolver&);
 
   private:
     std::string frame_;

@@ -34,11 +34,14 @@ void DrawList::reset(int w, int h) {
     height = std::max(1, h);
     vertices_.clear();
     batches_.clear();
+    mask_ = {};
+    firstMasked_ = UINT32_MAX;
 }
 
 void DrawList::quad(const QuadCorners& c, const TextureRegion& r, Color color, const RoundedBox& box) {
-    if (batches_.empty() || batches_.back().texture != r.texture)
-        batches_.push_back({r.texture, uint32_t(quadCount()), 0});
+    if (batches_.empty() || batches_.back().texture != r.texture || !(batches_.back().mask == mask_))
+        batches_.push_back({r.texture, uint32_t(quadCount()), 0, mask_});
+    if ((mask_.write || mask_.test) && firstMasked_ == UINT32_MAX) firstMasked_ = uint32_t(quadCount());
     ++batches_.back().quadCount;
     const uint8_t rgba[4] = {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
     const float us[4] = {r.u0, r.u1, r.u1, r.u0};

@@ -22,10 +22,19 @@ struct Vertex {
     float halfWidth, halfHeight, radius; // the rounded box; halfWidth 0 draws the texture as it is
 };
 
-// A run of quads drawn with one texture.
+// How quads take part in masking, through a stencil of 8 bits cleared to 0 each frame. write != 0:
+// the quads' opaque parts set those bits and show nothing. Otherwise a pixel is drawn only where
+// (stencil & test) == (ref & test); test 0 draws everywhere.
+struct Mask {
+    uint8_t write = 0, test = 0, ref = 0;
+    bool operator==(const Mask&) const = default;
+};
+
+// A run of quads drawn with one texture and one mask.
 struct Batch {
     int texture = kWhiteTexture;
     uint32_t firstQuad = 0, quadCount = 0;
+    Mask mask{};
 };
 
 // Corners of a quad in screen pixels: bottom-left, bottom-right, top-right, top-left of the
@@ -53,7 +62,15 @@ class DrawList {
     // Empties the list for a target of that size.
     void reset(int widthPixels, int heightPixels);
 
-    // Adds a quad after everything so far. A quad that repeats the previous texture joins its run.
+    // The mask of the quads added from now on (reset() goes back to none).
+    void setMask(const Mask& m) { mask_ = m; }
+    // True when some quad writes or tests the stencil.
+    bool masked() const { return firstMasked_ != UINT32_MAX; }
+    // Index of the first quad that writes or tests the stencil; UINT32_MAX when none does.
+    uint32_t firstMaskedQuad() const { return firstMasked_; }
+
+    // Adds a quad after everything so far. A quad that repeats the previous texture and mask joins
+    // its run.
     void quad(const QuadCorners& corners, const TextureRegion& region, Color color,
               const RoundedBox& box = {});
 
@@ -75,6 +92,8 @@ class DrawList {
   private:
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
+    Mask mask_{};
+    uint32_t firstMasked_ = UINT32_MAX;
 };
 
 } // namespace platform::render

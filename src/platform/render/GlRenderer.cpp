@@ -46,6 +46,9 @@ constexpr GLenum kTexture2d = 0x0DE1, kTexture0 = 0x84C0, kMinFilter = 0x2801, k
 constexpr GLenum kUnpackAlignment = 0x0CF5, kPackAlignment = 0x0D05, kVersion = 0x1F02,
                  kRendererName = 0x1F01;
 constexpr GLenum kDepthTest = 0x0B71, kCullFace = 0x0B44, kScissorTest = 0x0C11, kNearest = 0x2600;
+constexpr GLenum kStencilTest = 0x0B90, kStencilBufferBit = 0x0400, kAlways = 0x0207, kEqual = 0x0202,
+                 kKeep = 0x1E00, kReplace = 0x1E01;
+constexpr GLenum kRenderbuffer = 0x8D41, kStencilIndex8 = 0x8D48, kStencilAttachment = 0x8D20;
 constexpr GLenum kFramebuffer = 0x8D40, kColorAttachment0 = 0x8CE0, kFramebufferComplete = 0x8CD5,
                  kFramebufferBinding = 0x8CA6;
 
@@ -78,8 +81,9 @@ void main() {
 }
 )";
 
-// Textures are premultiplied. A rounded box (v_box.x > 0) is cut out of the quad with a soft
-// edge and a slightly darker rim, the placeholder look of shapes without art.
+// Textures are premultiplied. Mask shapes keep only pixels at least u_alphaCut opaque. A rounded box (v_box.x
+// > 0) is cut out of the quad with a soft edge and a slightly darker rim, the placeholder look of shapes
+// without art.
 const char* kFragmentSource = R"(
 #ifdef GL_ES
 #ifdef GL_FRAGMENT_PRECISION_HIGH
@@ -89,6 +93,7 @@ precision mediump float;
 #endif
 #endif
 uniform sampler2D u_texture;
+uniform float u_alphaCut;
 varying vec2 v_uv;
 varying vec4 v_color;
 varying vec2 v_local;
@@ -102,6 +107,7 @@ void main() {
         c.rgb *= mix(1.0, 0.8, clamp(d + rim + 0.5, 0.0, 1.0));
         c *= clamp(0.5 - d, 0.0, 1.0);
     }
+    if (c.a < u_alphaCut) discard; // a mask's shape: only its opaque part counts
     gl_FragColor = c;
 }
 )";
@@ -133,6 +139,12 @@ struct GlRenderer::Gl {
     GLint(CUPCAKE_GL_CALL* GetUniformLocation)(GLuint, const GLchar*);
     void(CUPCAKE_GL_CALL* Uniform1i)(GLint, GLint);
     void(CUPCAKE_GL_CALL* Uniform2f)(GLint, GLfloat, GLfloat);
+    void(CUPCAKE_GL_CALL* Uniform1f)(GLint, GLfloat);
+    void(CUPCAKE_GL_CALL* ClearStencil)(GLint);
+    void(CUPCAKE_GL_CALL* StencilFunc)(GLenum, GLint, GLuint);
+    void(CUPCAKE_GL_CALL* StencilOp)(GLenum, GLenum, GLenum);
+    void(CUPCAKE_GL_CALL* StencilMask)(GLuint);
+    void(CUPCAKE_GL_CALL* ColorMask)(GLboolean, GLboolean, GLboolean, GLboolean);
     void(CUPCAKE_GL_CALL* GenBuffers)(GLsizei, GLuint*);
     void(CUPCAKE_GL_CALL* DeleteBuffers)(GLsizei, const GLuint*);
     void(CUPCAKE_GL_CALL* BindBuffer)(GLenum, GLuint);
@@ -157,6 +169,11 @@ struct GlRenderer::Gl {
     void(CUPCAKE_GL_CALL* BindFramebuffer)(GLenum, GLuint);
     void(CUPCAKE_GL_CALL* FramebufferTexture2D)(GLenum, GLenum, GLenum, GLuint, GLint);
     GLenum(CUPCAKE_GL_CALL* CheckFramebufferStatus)(GLenum);
+    void(CUPCAKE_GL_CALL* GenRenderbuffers)(GLsizei, GLuint*);
+    void(CUPCAKE_GL_CALL* DeleteRenderbuffers)(GLsizei, const GLuint*);
+    void(CUPCAKE_GL_CALL* BindRenderbuffer)(GLenum, GLuint);
+    void(CUPCAKE_GL_CALL* RenderbufferStorage)(GLenum, GLenum, GLsizei, GLsizei);
+    void(CUPCAKE_GL_CALL* FramebufferRenderbuffer)(GLenum, GLenum, GLenum, GLuint);
 
     // Fills every pointer; the name of the first missing function in missing.
     bool load(const GlLoader& loader, std::string& missing) {
@@ -190,6 +207,12 @@ struct GlRenderer::Gl {
         get(GetUniformLocation, "glGetUniformLocation");
         get(Uniform1i, "glUniform1i");
         get(Uniform2f, "glUniform2f");
+        get(Uniform1f, "glUniform1f");
+        get(ClearStencil, "glClearStencil");
+        get(StencilFunc, "glStencilFunc");
+        get(StencilOp, "glStencilOp");
+        get(StencilMask, "glStencilMask");
+        get(ColorMask, "glColorMask");
         get(GenBuffers, "glGenBuffers");
         get(DeleteBuffers, "glDeleteBuffers");
         get(BindBuffer, "glBindBuffer");
@@ -213,10 +236,17 @@ struct GlRenderer::Gl {
         get(BindFramebuffer, "glBindFramebuffer");
         get(FramebufferTexture2D, "glFramebufferTexture2D");
         get(CheckFramebufferStatus, "glCheckFramebufferStatus");
+        get(GenRenderbuffers, "glGenRenderbuffers");
+        get(DeleteRenderbuffers, "glDeleteRenderbuffers");
+        get(BindRenderbuffer, "glBindRenderbuffer");
+        get(RenderbufferStorage, "glRenderbufferStorage");
+        get(FramebufferRenderbuffer, "glFramebufferRenderbuffer");
         if (ok) return true;
         if (!required) return false;
         GenFramebuffers = nullptr, DeleteFramebuffers = nullptr, BindFramebuffer = nullptr;
         FramebufferTexture2D = nullptr, CheckFramebufferStatus = nullptr;
+        GenRenderbuffers = nullptr, DeleteRenderbuffers = nullptr, BindRenderbuffer = nullptr;
+        RenderbufferStorage = nullptr, FramebufferRenderbuffer = nullptr;
         missing.clear();
         return true;
     }
@@ -247,6 +277,7 @@ GlRenderer::~GlRenderer() {
         if (t) gl_->DeleteTextures(1, &t);
     if (cacheTexture_) gl_->DeleteTextures(1, &cacheTexture_);
     if (cacheFramebuffer_) gl_->DeleteFramebuffers(1, &cacheFramebuffer_);
+    if (cacheStencil_) gl_->DeleteRenderbuffers(1, &cacheStencil_);
     gl_->DeleteBuffers(1, &vertexBuffer_);
     gl_->DeleteBuffers(1, &indexBuffer_);
     gl_->DeleteProgram(program_);
@@ -290,6 +321,7 @@ bool GlRenderer::init(const GlLoader& load, bool desktopGl, std::string& error) 
     program_ = program;
     screenUniform_ = gl->GetUniformLocation(program, "u_screen");
     textureUniform_ = gl->GetUniformLocation(program, "u_texture");
+    alphaCutUniform_ = gl->GetUniformLocation(program, "u_alphaCut");
 
     // One index pattern serves every draw: quads are 0-1-2, 2-3-0 from their first vertex.
     std::vector<uint16_t> indices(size_t(kQuadsPerDraw) * 6);
@@ -353,10 +385,13 @@ void GlRenderer::draw(const DrawList& list, TextureStore& store,
     gl.Uniform2f(screenUniform_, float(list.width), float(list.height));
     gl.Uniform1i(textureUniform_, 0);
     gl.ActiveTexture(kTexture0);
+    maskSet_ = false;
+    applyMask({});
     // Only what is drawn this frame goes to the buffer: the quads after the kept picture (from where
     // it grows, when it does), then one quad that copies the picture onto the screen.
     uint32_t growTo = planCache(list);
-    uint32_t from = cached_;
+    // The mask shapes inside the kept picture are drawn again into the screen's stencil.
+    uint32_t from = std::min(cached_, list.firstMaskedQuad());
     releaseUnused(store);
     uploadNew(list, from, store, onError);
     uploadedFrom_ = from;
@@ -375,7 +410,10 @@ void GlRenderer::draw(const DrawList& list, TextureStore& store,
         gl.Viewport(0, 0, list.width, list.height);
         if (cached_ == 0) {
             gl.ClearColor(bg.r, bg.g, bg.b, 1);
-            gl.Clear(kColorBufferBit);
+            gl.StencilMask(0xFF);
+            gl.ClearStencil(0);
+            gl.Clear(kColorBufferBit | kStencilBufferBit);
+            maskSet_ = false;
         }
         drawRange(list, cached_, growTo, store, onError);
         cached_ = growTo;
@@ -383,16 +421,25 @@ void GlRenderer::draw(const DrawList& list, TextureStore& store,
 
     if (gl.BindFramebuffer) gl.BindFramebuffer(kFramebuffer, GLuint(screenFramebuffer));
     gl.Viewport(0, 0, list.width, list.height);
+    if (list.masked()) {
+        gl.StencilMask(0xFF);
+        gl.ClearStencil(0);
+        gl.Clear(kStencilBufferBit);
+        maskSet_ = false;
+    }
     if (cached_ == 0) {
         gl.ClearColor(bg.r, bg.g, bg.b, 1);
         gl.Clear(kColorBufferBit);
     } else { // the opaque picture covers the whole screen: copied, not blended
+        applyMask({});
         gl.Disable(kBlend);
         gl.BindTexture(kTexture2d, cacheTexture_);
         drawQuads(quads, 1);
         gl.Enable(kBlend);
+        drawRange(list, from, cached_, store, onError, true);
     }
     drawRange(list, cached_, quads, store, onError);
+    applyMask({});
     previous_.assign(vertices.begin(), vertices.end());
     ++frame_;
     if (frame_ % 60 == 0) evictUnused();
@@ -437,8 +484,13 @@ bool GlRenderer::makeCache(int width, int height) {
         gl.TexParameteri(kTexture2d, p, GLint(kNearest));
     for (GLenum p : {kWrapS, kWrapT})
         gl.TexParameteri(kTexture2d, p, GLint(kClampToEdge));
+    // Its own stencil, for the masks among the kept quads.
+    if (!cacheStencil_) gl.GenRenderbuffers(1, &cacheStencil_);
+    gl.BindRenderbuffer(kRenderbuffer, cacheStencil_);
+    gl.RenderbufferStorage(kRenderbuffer, kStencilIndex8, width, height);
     gl.BindFramebuffer(kFramebuffer, cacheFramebuffer_);
     gl.FramebufferTexture2D(kFramebuffer, kColorAttachment0, kTexture2d, cacheTexture_, 0);
+    gl.FramebufferRenderbuffer(kFramebuffer, kStencilAttachment, kRenderbuffer, cacheStencil_);
     if (gl.CheckFramebufferStatus(kFramebuffer) != kFramebufferComplete) {
         cacheFailed_ = true; // drawing goes on without it
         return false;
@@ -449,12 +501,40 @@ bool GlRenderer::makeCache(int width, int height) {
 }
 
 void GlRenderer::drawRange(const DrawList& list, uint32_t from, uint32_t to, TextureStore& store,
-                           const std::function<void(const std::string&)>& onError) {
+                           const std::function<void(const std::string&)>& onError, bool shapesOnly) {
     for (const Batch& b : list.batches()) {
         uint32_t first = std::max(b.firstQuad, from), last = std::min(b.firstQuad + b.quadCount, to);
-        if (first >= last) continue;
+        if (first >= last || (shapesOnly && !b.mask.write)) continue;
+        applyMask(b.mask);
         gl_->BindTexture(kTexture2d, textureName(b.texture, store, onError));
         drawQuads(first, last - first);
+    }
+}
+
+void GlRenderer::applyMask(const Mask& m) {
+    if (m == mask_ && maskSet_) return;
+    Gl& gl = *gl_;
+    maskSet_ = true;
+    mask_ = m;
+    if (!m.write && !m.test) {
+        gl.Disable(kStencilTest);
+        gl.ColorMask(1, 1, 1, 1);
+        gl.Uniform1f(alphaCutUniform_, -1);
+        return;
+    }
+    gl.Enable(kStencilTest);
+    if (m.write) {
+        gl.StencilMask(m.write);
+        gl.StencilFunc(kAlways, m.write, m.write);
+        gl.StencilOp(kKeep, kKeep, kReplace);
+        gl.ColorMask(0, 0, 0, 0);
+        gl.Uniform1f(alphaCutUniform_, 0.5f);
+    } else {
+        gl.StencilMask(0);
+        gl.StencilFunc(kEqual, m.ref, m.test);
+        gl.StencilOp(kKeep, kKeep, kKeep);
+        gl.ColorMask(1, 1, 1, 1);
+        gl.Uniform1f(alphaCutUniform_, -1);
     }
 }
 

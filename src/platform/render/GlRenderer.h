@@ -52,9 +52,11 @@ class GlRenderer {
     // Where the kept picture ends after this frame (it may be dropped to 0 meanwhile).
     uint32_t planCache(const DrawList& list);
     bool makeCache(int width, int height);
+    // shapesOnly: just the quads that write the stencil.
     void drawRange(const DrawList& list, uint32_t from, uint32_t to, TextureStore& textures,
-                   const std::function<void(const std::string&)>& onError);
+                   const std::function<void(const std::string&)>& onError, bool shapesOnly = false);
     void drawQuads(uint32_t first, uint32_t count);
+    void applyMask(const Mask& mask);
     void evictUnused();
     unsigned textureName(int id, TextureStore& textures,
                          const std::function<void(const std::string&)>& onError);
@@ -66,7 +68,9 @@ class GlRenderer {
     unsigned upload(int id, const Image& image);
     std::unique_ptr<Gl> gl_;
     unsigned program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
-    int screenUniform_ = -1, textureUniform_ = -1;
+    int screenUniform_ = -1, textureUniform_ = -1, alphaCutUniform_ = -1;
+    Mask mask_{};                    // the stencil state set last
+    bool maskSet_ = false;           // false: unknown, set it anew
     std::vector<unsigned> textures_; // GL name by texture id; 0 = not uploaded yet
     std::vector<bool> failed_;
     std::vector<uint64_t> lastUsed_; // frame each texture was last drawn in
@@ -74,7 +78,7 @@ class GlRenderer {
     uint32_t releasesSeen_ = 0;
     std::vector<Vertex> uploaded_, previous_; // this frame's buffer; the last frame's list
     // The picture of the first cached_ quads of the last list, drawn on the background.
-    unsigned cacheFramebuffer_ = 0, cacheTexture_ = 0;
+    unsigned cacheFramebuffer_ = 0, cacheTexture_ = 0, cacheStencil_ = 0;
     int cacheWidth_ = 0, cacheHeight_ = 0;
     Color cacheBackground_;
     uint32_t cached_ = 0, uploadedFrom_ = 0; // quads kept; first quad in the buffer

@@ -4,12 +4,10 @@
 
 #include "platform/media/Particles.h"
 #include "platform/media/Sprite.h"
+#include "platform/motion/SpriteAnimator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
-#include "platform/media/Particles.h"
-#include "platform/media/Sprite.h"
-#include "platform/motion/SpriteAnimator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,7 +108,7 @@ void SceneDrawing::build(Engine& engine, DrawList& list) {
 
     Walk walk{engine, float(list.width), float(list.height)};
     for (Object* root : engine.roots())
-        visit(*root, walk, nullptr, Mat4{});
+        visit(*root, walk, nullptr, Mat4{}, nullptr);
 
     drawn_.clear();
     auto sortInto = [&](std::vector<Item>& items, auto before) {
@@ -133,12 +131,79 @@ void SceneDrawing::build(Engine& engine, DrawList& list) {
         return a.seq < b.seq;
     });
     labelled_.clear();
-    for (const Item* item : drawn_)
-        emit(*item, list, engine);
+    planMasks(engine);
+    emitWorld(list, engine);
+    list.setMask({});
+    for (size_t i = world_.size(); i < drawn_.size(); ++i)
+        emit(*drawn_[i], list, engine);
 }
 
-void SceneDrawing::visit(Object& o, Walk& walk, const Canvas* canvas, const Mat4& parentMatrix) {
+// Two stencil bits for each group that a cut or clip acts on, in the order they are first met.
+void SceneDrawing::planMasks(Engine& engine) {
+    groups_.clear();
+    for (size_t i = 0; i < world_.size(); ++i) {
+        const Item& item = *drawn_[i];
+        if (!item.sprite || item.sprite->mask == MaskRole::None || !item.maskGroup) continue;
+        auto g = std::find_if(groups_.begin(), groups_.end(),
+                              [&](const Group& x) { return *x.name == *item.maskGroup; });
+        if (g == groups_.end()) {
+            if (groups_.size() == 4) {
+                if (reported_.insert("mask group " + *item.maskGroup).second)
+                    engine.logError("more than 4 mask groups: \"" + *item.maskGroup + "\" is not masked");
+                continue;
+            }
+            groups_.push_back({item.maskGroup});
+            g = groups_.end() - 1;
+        }
+        uint8_t base = uint8_t(1u << (2 * (g - groups_.begin())));
+        (item.sprite->mask == MaskRole::Cut ? g->cut : g->clip) =
+            item.sprite->mask == MaskRole::Cut ? base : uint8_t(base << 1);
+    }
+}
+
+const SceneDrawing::Group* SceneDrawing::groupOf(const Item& item) const {
+    if (!item.maskGroup) return nullptr;
+    for (const Group& g : groups_)
+        if (*g.name == *item.maskGroup) return &g;
+    return nullptr;
+}
+
+// The world in its order, except that the shapes of every cut and clip go into the stencil just
+// before the first quad that they affect, so that they reach members drawn before them too.
+void SceneDrawing::emitWorld(DrawList& list, Engine& engine) {
+    bool written = groups_.empty();
+    for (size_t i = 0; i < world_.size(); ++i) {
+        const Item& item = *drawn_[i];
+        const Group* g = groupOf(item);
+        MaskRole role = item.sprite ? item.sprite->mask : MaskRole::None;
+        if (g && !written) {
+            written = true;
+            for (size_t k = i; k < world_.size(); ++k) {
+                const Item& w = *drawn_[k];
+                const Group* wg = groupOf(w);
+                if (!wg || w.sprite->mask == MaskRole::None) continue;
+                list.setMask({w.sprite->mask == MaskRole::Cut ? wg->cut : wg->clip, 0, 0});
+                emit(w, list, engine, true);
+            }
+        }
+        if (g && role == MaskRole::Cut) continue; // only ever a shape
+        if (g && role == MaskRole::None)
+            list.setMask({0, uint8_t(g->cut | g->clip), g->clip});
+        else
+            list.setMask({});
+        emit(item, list, engine);
+    }
+}
+
+void SceneDrawing::visit(Object& o, Walk& walk, const Canvas* canvas, const Mat4& parentMatrix,
+                         const std::string* group) {
     if (!o.activeSelf()) return;
+    for (const auto& c : o.components())
+        if (const auto* s = dynamic_cast<const Sprite*>(c.get());
+            s && s->mask == MaskRole::None && !s->maskGroup.empty()) {
+            group = &s->maskGroup;
+            break;
+        }
     Mat4 matrix;
     if (const Canvas* own = o.tryGet<Canvas>()) {
         if (!own->enabled()) return; // a switched-off canvas shows nothing of its own
@@ -151,7 +216,7 @@ void SceneDrawing::visit(Object& o, Walk& walk, const Canvas* canvas, const Mat4
     for (const auto& c : o.components()) {
         if (!c->enabled() || !c->isLive()) continue;
         if (const auto* s = dynamic_cast<const Sprite*>(c.get())) {
-            addSprite(*s, walk, canvas, matrix);
+            addSprite(*s, walk, canvas, matrix, group);
         } else if (const auto* l = dynamic_cast<const Label*>(c.get()); l && canvas && !l->text.empty()) {
             Item item;
             item.label = l;
@@ -174,13 +239,16 @@ void SceneDrawing::visit(Object& o, Walk& walk, const Canvas* canvas, const Mat4
         }
     }
     for (Object* child : o.transform().children())
-        visit(*child, walk, canvas, matrix);
+        visit(*child, walk, canvas, matrix, group);
 }
 
-void SceneDrawing::addSprite(const Sprite& s, Walk& walk, const Canvas* canvas, const Mat4& canvasMatrix) {
+void SceneDrawing::addSprite(const Sprite& s, Walk& walk, const Canvas* canvas, const Mat4& canvasMatrix,
+                             const std::string* group) {
     if (s.frame().empty() || s.color.a <= 0) return;
     Item item;
     item.sprite = &s;
+    if (!canvas)
+        item.maskGroup = s.mask != MaskRole::None ? (s.maskGroup.empty() ? nullptr : &s.maskGroup) : group;
     item.seq = walk.seq;
     Vec3 centre, ax, ay;
     float pixelsPerUnit;
@@ -227,7 +295,7 @@ void SceneDrawing::addSprite(const Sprite& s, Walk& walk, const Canvas* canvas, 
     (canvas ? overlay_ : world_).push_back(item);
 }
 
-void SceneDrawing::emit(const Item& item, DrawList& list, Engine& engine) {
+void SceneDrawing::emit(const Item& item, DrawList& list, Engine& engine, bool writing) {
     if (item.particles) return emitParticles(*item.particles, list);
     if (item.label)
         return list.textCentred(item.label->text, item.corners.x[0], item.corners.y[0], item.glyph,
@@ -256,7 +324,8 @@ void SceneDrawing::emit(const Item& item, DrawList& list, Engine& engine) {
     list.quad(item.corners, {0.5f, 0.5f, 0.5f, 0.5f, kWhiteTexture}, fill,
               {item.halfWidth, item.halfHeight, radius});
     // Labels for the few big boxes of a frame, not for a thousand stamps.
-    if (!labelPlaceholders || item.halfWidth < 32 || item.halfHeight < 8 || ++labelled_[s.frame()] > 8)
+    if (writing || !labelPlaceholders || item.halfWidth < 32 || item.halfHeight < 8 ||
+        ++labelled_[s.frame()] > 8)
         return;
     // The label sits upright at the box's centre, as small as needed to fit.
     float cx = (item.corners.x[0] + item.corners.x[2]) / 2, cy = (item.corners.y[0] + item.corners.y[2]) / 2;

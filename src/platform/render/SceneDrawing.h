@@ -52,20 +52,32 @@ class SceneDrawing {
         const Label* label = nullptr; // drawn at the centre of its corners
         float glyph = 0;              // a label's glyph height in pixels
         QuadCorners corners{};
-        float halfWidth = 0, halfHeight = 0; // unsquashed size in pixels, for the rounded box
-        float ownPixels = 0;                 // screen pixels across the sprite at its own size
+        float halfWidth = 0, halfHeight = 0;    // unsquashed size in pixels, for the rounded box
+        float ownPixels = 0;                    // screen pixels across the sprite at its own size
+        const std::string* maskGroup = nullptr; // acted on by a cut or clip, else belonged to
+    };
+    // A mask group that some cut or clip acts on, with its stencil bits.
+    struct Group {
+        const std::string* name;
+        uint8_t cut = 0, clip = 0; // bits, 0 when the group has no cut (clip)
     };
     struct Walk;
 
-    void visit(Object& o, Walk& walk, const Canvas* canvas, const Mat4& canvasMatrix);
-    void addSprite(const Sprite& s, Walk& walk, const Canvas* canvas, const Mat4& canvasMatrix);
-    void emit(const Item& item, DrawList& list, Engine& engine);
+    void visit(Object& o, Walk& walk, const Canvas* canvas, const Mat4& canvasMatrix,
+               const std::string* group);
+    void addSprite(const Sprite& s, Walk& walk, const Canvas* canvas, const Mat4& canvasMatrix,
+                   const std::string* group);
+    void planMasks(Engine& engine);
+    const Group* groupOf(const Item& item) const;
+    void emitWorld(DrawList& list, Engine& engine);
+    void emit(const Item& item, DrawList& list, Engine& engine, bool writing = false);
     void emitParticles(const ParticleEffect& e, DrawList& list) const;
 
     TextureStore& textures_;
     std::vector<Item> world_, overlay_;
     std::vector<uint32_t> sorted_;
     std::vector<const Item*> drawn_;
+    std::vector<Group> groups_;
     std::unordered_map<std::string, int> labelled_; // labels drawn this frame by frame name
     std::unordered_set<std::string> reported_;
     int scene_ = -2; // the scene index the textures were last noted for (-1: none loaded)
