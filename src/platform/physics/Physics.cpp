@@ -170,15 +170,16 @@ std::optional<RaycastHit> Physics::cast(const Ray& ray, float maxDistance, Wante
         axes.inverse[k] = ray.direction[k] == 0 ? 0 : 1.0 / double(ray.direction[k]);
     }
     for (Collider* c : colliders_) {
-        // What usable() asks, with the object found once.
-        if (!c->enabled() || !c->isLive()) continue;
-        Object& o = c->object();
-        if (!o.activeInHierarchy() || !wanted(o.layer())) continue;
-        const Collider::Shape& shape = c->shapeAt(o.transform());
+        // The box first: most are far from the ray, and what usable() asks costs more than the
+        // quick test. The same colliders pass both either way.
+        Object* o = c->attachedObject();
+        if (!o) continue;
+        const Collider::Shape& shape = c->shapeAt(o->transform());
         if (!mayHit(axes, shape)) continue;
+        if (!c->enabled() || !c->isLive() || !o->activeInHierarchy() || !wanted(o->layer())) continue;
         auto t = hitShape(ray, shape);
         if (!t || *t > maxDistance || (best && *t >= best->distance)) continue;
-        best = RaycastHit{c, &c->object(), *t, ray.origin + ray.direction * *t};
+        best = RaycastHit{c, o, *t, ray.origin + ray.direction * *t};
     }
     return best;
 }
