@@ -205,9 +205,9 @@ class Transform {
     mutable bool worldDirty_ = true;
     mutable bool worldPlain_ = false; // the world matrix only moves (no turn, no scale)
     uint32_t worldVersion_ = 0;       // raised whenever the world matrix may have changed
+    std::vector<Object*> children_;   // asked after every write
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
-    std::vector<Object*> children_;
     mutable Mat4 world_;
 };
 
