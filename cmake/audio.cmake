@@ -1,4 +1,4 @@
-# Sound output: the OpenAL device, its silent fallback and the corner sound button (cupcake_audio),
+# Sound output: the OpenAL device and its silent fallback, each with the player's mute switch (cupcake_audio),
 # for the window backend to link. Without OpenAL the library still builds, and the game plays
 # silently. Its tests run on OpenAL's null output, so they need no sound card.
 find_package(OpenAL QUIET)

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/services/Ads.h"
 
+#include <cstdint>
 #include <string>
 
 namespace app {
@@ -20,7 +21,7 @@ struct Startup {
     std::string artIndex; // the art build's frame index; empty: sprites draw as placeholder boxes
     std::string sounds;   // the sound build's folder of <clip>.wav; empty: no clips
     platform::AdsMode ads = platform::AdsMode::Ready;
-    int scene = 0; // build index of the first scene
+    int scene = 0;     // build index of the first scene
 };
 
 // Reads the settings when the assets hold a settings.json, then the art index and the sound files'

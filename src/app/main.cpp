@@ -9,6 +9,7 @@
 #include "backend/sdl/WindowRunner.h"
 #endif
 #include "platform/core/Dump.h"
+#include "platform/driver/FrameDriver.h"
 #include "platform/driver/Script.h"
 #include "platform/driver/StopRequest.h"
 #include "platform/services/Ads.h"
@@ -189,10 +190,11 @@ void runFrames(platform::Engine& engine, const Options& o, platform::InputSource
         }
         return;
     }
-    screenshot = backend::offscreenScreenshots();
+    std::unique_ptr<platform::Screen> offscreen = backend::offscreenScreen();
+#else
+    std::unique_ptr<platform::Screen> offscreen;
 #endif
-    backend::runHeadless(engine, {input, o.frames});
-    if (!o.shot.empty()) takeShot(screenshot, engine, o.shot);
+    backend::runHeadless(engine, {input, o.frames, offscreen.get(), o.shot}, &screenshot);
 }
 
 void onStopSignal(int signal) {
@@ -241,9 +243,11 @@ int run(const Options& o) {
     }
     engine.setSeed(o.seed);
     usePlayerSettings(engine, o);
-    app::startGame(
-        engine,
-        {.assets = o.assets, .artIndex = kArtIndex, .sounds = kSoundsDir, .ads = o.ads, .scene = o.scene});
+    app::startGame(engine, {.assets = o.assets,
+                            .artIndex = kArtIndex,
+                            .sounds = kSoundsDir,
+                            .ads = o.ads,
+                            .scene = o.scene});
 
     // From here on a signal ends the run at the end of its frame, with the dump written.
     std::signal(SIGTERM, onStopSignal);

@@ -105,7 +105,7 @@ bool Autoplay::reachable(const platform::Object& o) const {
     // Asked every frame of a wait: the middle first, the whole area only when that is covered.
     auto area = platform::pressArea(o);
     if (!area) return false;
-    return engine_->hitTest(area->centerX(), area->centerY()) == &o || platform::visiblePress(o).has_value();
+    return engine_->hitTest(area->centreX(), area->centreY()) == &o || platform::visiblePress(o).has_value();
 }
 
 Vec3 Autoplay::pressPointOf(const platform::Object& o) const {
@@ -123,7 +123,7 @@ std::string Autoplay::unreachable(std::string_view name) const {
     if (!o || reachable(*o)) return "";
     std::string target = "\"" + std::string(name) + "\"";
     if (auto area = platform::pressArea(*o)) {
-        const platform::Object* over = engine_->hitTest(area->centerX(), area->centerY());
+        const platform::Object* over = engine_->hitTest(area->centreX(), area->centreY());
         return target + " is covered" + (over ? " by \"" + over->name() + "\"" : "");
     }
     Vec3 s = screenOf(worldPointOf(*o));
@@ -162,7 +162,7 @@ Play Autoplay::waitStill(std::string name, std::string what,
             return false;
         }
         auto area = platform::pressArea(*o);
-        Vec3 at = area ? Vec3{area->centerX(), area->centerY(), 0} : screenOf(worldPointOf(*o));
+        Vec3 at = area ? Vec3{area->centreX(), area->centreY(), 0} : screenOf(worldPointOf(*o));
         Vec3 scale = o->transform().lossyScale();
         bool put = platform::length(at - lastAt) <= kStillPixels &&
                    platform::length(scale - lastScale) <= kStillScale;
@@ -189,13 +189,13 @@ Play Autoplay::clickOver(std::string name) {
     auto buttonThere = [this](const platform::Object& o) {
         auto area = platform::pressArea(o);
         if (!area) return false;
-        const platform::Object* hit = engine_->hitTest(area->centerX(), area->centerY());
+        const platform::Object* hit = engine_->hitTest(area->centreX(), area->centreY());
         const auto* button = hit ? hit->tryGet<platform::Button>() : nullptr;
         return button && button->enabled();
     };
     co_await waitStill(name, "a button to take presses on \"" + name + "\"", buttonThere);
     auto area = platform::pressArea(*object(name));
-    co_await press(engine_->camera().screenToWorld({area->centerX(), area->centerY(), 0}));
+    co_await press(engine_->camera().screenToWorld({area->centreX(), area->centreY(), 0}));
     co_await release();
 }
 

@@ -7,7 +7,8 @@
 #pragma once
 
 #include "autoplay/Play.h"
-#include "platform/driver/Script.h"
+#include "platform/core/Engine.h"
+#include "platform/driver/InputSource.h"
 
 #include <functional>
 #include <string>

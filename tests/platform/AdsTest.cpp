@@ -277,7 +277,11 @@ TEST_F(SimulatedAdsTest, DumpCarriesWhatTheServicesReceived) {
     EXPECT_EQ(dump["ads"], nlohmann::json::parse(R"({
         "bannerShown": true, "bannerPosition": "top", "interstitialLoads": 1, "interstitialsShown": 1,
         "videoInits": 1, "videosShown": 0, "rewardedShown": 1, "unmarkedRequests": 2,
-        "events": ["onAdLoaded", "onAdLoaded", "onAdOpened", "onAdClosed"]})"));
+        "events": ["onAdLoaded", "onAdLoaded", "onAdOpened", "onAdClosed"], "bannerRect": null})"))
+        << "no overlays drew the banner";
+    ads().setBannerRect(ScreenRect{0, 670, 1280, 50});
+    ads().writeDump(dump);
+    EXPECT_EQ(dump["ads"]["bannerRect"], nlohmann::json::parse(R"({"x": 0, "y": 670, "w": 1280, "h": 50})"));
 
     s.removeBanner();
     s.showBanner(BannerPosition::BottomCentre, 0);

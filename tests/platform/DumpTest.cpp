@@ -39,10 +39,17 @@ TEST_F(DumpTest, HasEveryTopLevelKey) {
     EXPECT_EQ(d["game"], json::object());
     EXPECT_EQ(d["ads"], json::object());
     EXPECT_EQ(d["objects"], json::array());
-    EXPECT_EQ(d["app"], (json{{"quit", true},
-                              {"opened", {"https://example.com/a", "https://example.com/b"}},
-                              {"cursorVisible", false},
-                              {"settings", {{"effects", true}, {"music", true}}}}));
+    EXPECT_EQ(d["overlays"], json::array());
+    // The first link waits behind the gate; the second came while it was open and is dropped.
+    EXPECT_EQ(
+        d["app"],
+        (json{{"quit", true},
+              {"opened", {"https://example.com/a", "https://example.com/b"}},
+              {"launched", json::array()},
+              {"cursorVisible", false},
+              {"gate",
+               {{"open", true}, {"answer", engine.app().gate().question().answerDigits()}, {"lockedFor", 0}}},
+              {"settings", {{"effects", true}, {"music", true}}}}));
 }
 
 TEST_F(DumpTest, ListsEveryObjectWithItsPlacementAndComponents) {

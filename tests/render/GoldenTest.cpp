@@ -174,7 +174,7 @@ TEST_F(GoldenFixture, WideScreensSeeMoreNarrowOnesFitTheSafeWidthOverlayAnchored
 TEST_F(GoldenFixture, TestInterstitialWithItsCloseButton) {
     engine.camera().setScreen(256, 144);
     SimulatedAdverts& sim = ads().useSimulated(AdsMode::Ready);
-    PlatformOverlays overlays(engine, true, nullptr);
+    PlatformOverlays overlays(engine, true);
     sim.loadInterstitial();
     Input idle;
     for (int i = 0; i < 40; ++i)
@@ -187,20 +187,21 @@ TEST_F(GoldenFixture, TestInterstitialWithItsCloseButton) {
     expectMatches("interstitial", 256, 144);
 }
 
-TEST_F(GoldenFixture, ParentalGateHalfHeld) {
+TEST_F(GoldenFixture, ParentalGateWithOneDigitTyped) {
     engine.camera().setScreen(256, 144);
     sprite("Game", {0, 0, 0}, {6, 4, 0});
-    PlatformOverlays overlays(engine, true, nullptr);
+    PlatformOverlays overlays(engine, true);
     engine.app().openLink("https://example.com/privacy");
     Input in;
     engine.tick(overlays.update(in, 256, 144));
-    PlatformOverlays::Circle b = overlays.gateButton();
-    for (int i = 0; i < 90; ++i) {
-        in = in.next(true, false);
-        in.x = b.x, in.y = b.y;
+    ScreenRect b = overlays.digitButton(7);
+    for (bool held : {true, false}) {
+        in = in.next(held, false);
+        in.x = b.centreX(), in.y = b.centreY();
         engine.tick(overlays.update(in, 256, 144));
     }
     ASSERT_TRUE(overlays.gateOpen());
+    ASSERT_EQ(engine.app().gate().typed(), "7");
     drawing.build(engine, list);
     overlays.draw(list);
     expectMatches("gate", 256, 144);

@@ -11,7 +11,7 @@ import json
 import subprocess
 import sys
 
-TOP = {"seed", "scene", "time", "frame", "screen", "game", "objects", "ads", "app"}
+TOP = {"seed", "scene", "time", "frame", "screen", "game", "objects", "ads", "overlays", "app"}
 OBJECT = {"name", "path", "tag", "active", "position", "rotation", "scale", "components", "children"}
 
 
@@ -35,8 +35,15 @@ def check_dump(path, frame, scene=None, expected=()):
         fail(f"{path}: frame {dump['frame']}, expected {frame}")
     if scene is not None and dump["scene"] != scene:
         fail(f"{path}: scene {dump['scene']}, expected {scene}")
-    if not {"quit", "opened", "cursorVisible", "settings"} <= set(dump["app"]):
+    if not {"quit", "opened", "launched", "cursorVisible", "gate", "settings"} <= set(dump["app"]):
         fail(f"{path}: app keys {sorted(dump['app'])}")
+    if set(dump["app"]["gate"]) != {"open", "answer", "lockedFor"}:
+        fail(f"{path}: app.gate keys {sorted(dump['app']['gate'])}")
+    if "bannerRect" not in dump["ads"]:
+        fail(f"{path}: no ads.bannerRect")
+    for o in dump["overlays"]:
+        if not {"name", "visible"} <= set(o) or not set(o) <= {"name", "visible", "hit"}:
+            fail(f"{path}: overlay entry keys {sorted(o)}")
     if not dump["objects"]:
         fail(f"{path}: no objects")
     for o in dump["objects"]:

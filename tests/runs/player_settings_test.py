@@ -11,7 +11,21 @@ import tempfile
 import unittest
 
 CUPCAKE = sys.argv.pop(1)
-SCRIPT = "wait 0.5\nclick GrownUpsButton\nclick MusicSwitch\n"
+OPEN_GATE = "wait 0.5\nclick GrownUpsButton\n"
+
+
+def gate_answer():
+    """The digits the corner's gate asks for in a --seed 1 run, read from the game's own dump."""
+    with tempfile.TemporaryDirectory() as tmp:
+        dump = os.path.join(tmp, "gate.json")
+        subprocess.run([CUPCAKE, "--headless", "--seed", "1", "--script", "-", "--dump", dump],
+                       input=OPEN_GATE, capture_output=True, text=True, check=True, timeout=60)
+        with open(dump) as f:
+            return json.load(f)["app"]["gate"]["answer"]
+
+
+# The corner opens through the parental gate, answered as a grown-up would.
+SCRIPT = OPEN_GATE + "".join(f"click GateDigit{d}\n" for d in gate_answer()) + "click MusicSwitch\n"
 
 
 class PlayerSettings(unittest.TestCase):
@@ -26,7 +40,7 @@ class PlayerSettings(unittest.TestCase):
 
     def run_game(self, *args, script=SCRIPT):
         dump = os.path.join(self.dir, "dump.json")
-        result = subprocess.run([CUPCAKE, "--headless", "--script", "-", "--dump", dump, *args],
+        result = subprocess.run([CUPCAKE, "--headless", "--seed", "1", "--script", "-", "--dump", dump, *args],
                                 input=script, capture_output=True, text=True, env=self.env, timeout=60)
         self.assertEqual(result.returncode, 0, result.stderr)
         with open(dump) as f:

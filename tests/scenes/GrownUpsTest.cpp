@@ -27,6 +27,14 @@ class Corner : public GameFixture {
         return engine.findPath(std::string("Canvas/Corner/") + name)->get<platform::Sprite>().frame();
     }
     nlohmann::json settings() { return dump()["app"]["settings"]; }
+    // The button, then the gate's answer typed on its pad, as a grown-up does in any run.
+    void openCorner(const std::string& before = "") {
+        play(before + "click GrownUpsButton\n");
+        std::string answer = dump()["app"]["gate"]["answer"];
+        ASSERT_EQ(answer.size(), 2u) << "the gate is up";
+        EXPECT_FALSE(open());
+        play(std::string("click GateDigit") + answer[0] + "\nclick GateDigit" + answer[1] + "\n");
+    }
 };
 
 TEST_F(Corner, ClosedAtFirstAndOpenedOnlyWhenTheGateIsPassed) {
@@ -48,7 +56,7 @@ TEST_F(Corner, ClosedAtFirstAndOpenedOnlyWhenTheGateIsPassed) {
 
 TEST_F(Corner, TheSwitchesTurnEachSettingOverAndThePicturesFollow) {
     load(0);
-    play("wait 0.5\nclick GrownUpsButton\n"); // no gate in a headless run: it opens at once
+    openCorner("wait 0.5\n");
     ASSERT_TRUE(open());
     EXPECT_EQ(settings(), nlohmann::json({{"effects", true}, {"music", true}}));
     struct Step {
@@ -80,7 +88,8 @@ TEST_F(Corner, TheSettingsAreKeptInThePlayersFileForTheNextRun) {
     };
     store(engine);
     load(0);
-    play("wait 0.5\nclick GrownUpsButton\nclick MusicSwitch\n");
+    openCorner("wait 0.5\n");
+    play("click MusicSwitch\n");
     EXPECT_EQ(settings()["music"], false);
     std::ifstream in(file);
     std::stringstream text;
@@ -92,13 +101,15 @@ TEST_F(Corner, TheSettingsAreKeptInThePlayersFileForTheNextRun) {
 
 TEST_F(Corner, PrivacyAsksForTheLinkOfTheSettings) {
     load(0);
-    play("wait 0.5\nclick GrownUpsButton\nclick CornerPrivacy\n");
+    openCorner("wait 0.5\n");
+    play("click CornerPrivacy\n");
     EXPECT_EQ(dump()["app"]["opened"], nlohmann::json({engine.app().settings.privacyPolicyUrl}));
 }
 
 TEST_F(Corner, SupportUsPlaysTheRewardedVideoAndLogsItsOutcome) {
     load(0);
-    play("wait 1\nclick GrownUpsButton\nclick SupportUs\nwait 4\n");
+    openCorner("wait 1\n");
+    play("click SupportUs\nwait 4\n");
     EXPECT_EQ(dump()["ads"]["rewardedShown"], 1);
     EXPECT_EQ(logCount("yes it show."), 1);
     EXPECT_EQ(logCount("no i not show."), 0);

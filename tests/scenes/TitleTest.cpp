@@ -183,6 +183,37 @@ TEST_F(Title, PrivacyButtonOpensThePolicyPageWithTheButtonSound) {
     EXPECT_EQ(engine.sceneIndex(), 0);
 }
 
+// The link waits behind the gate; a script types on its pad by the buttons' names, as a grown-up.
+TEST_F(Title, ThePrivacyPageOpensOnlyForTheGatesAnswer) {
+    engine.app().settings.privacyPolicyUrl = "https://example.org/kids-privacy";
+    load(0);
+    play("wait 3\nclick Privacy\n");
+    nlohmann::json gate = dump()["app"]["gate"];
+    ASSERT_EQ(gate["open"], true);
+    std::string answer = gate["answer"];
+    std::string wrong = answer == "10" ? "11" : "10";
+    EXPECT_TRUE(dump()["app"]["launched"].empty());
+
+    play(std::string("click GateDigit") + wrong[0] + "\nclick GateDigit" + wrong[1] + "\n");
+    EXPECT_EQ(dump()["app"]["gate"]["open"], false);
+    EXPECT_NEAR(dump()["app"]["gate"]["lockedFor"].get<double>(), 10, 0.05);
+    play("wait 1\nclick Privacy\nframes 1\n");
+    EXPECT_EQ(dump()["app"]["gate"]["open"], false) << "locked";
+    play("wait 9.5\nclick Privacy\nframes 1\n");
+    gate = dump()["app"]["gate"];
+    ASSERT_EQ(gate["open"], true);
+    EXPECT_NE(gate["answer"], "") << "a question again";
+    answer = gate["answer"];
+    play("tap @Play\n");
+    EXPECT_EQ(engine.sceneIndex(), 0) << "the game under the gate gets nothing";
+    EXPECT_EQ(engine.app().gate().typed().size(), 1u) << "Play lies under the pad: a tap there types a digit";
+    play("key back\nwait 1\nclick Privacy\nframes 1\n");
+    answer = dump()["app"]["gate"]["answer"];
+    play(std::string("click GateDigit") + answer[0] + "\nclick GateDigit" + answer[1] + "\n");
+    EXPECT_EQ(dump()["app"]["launched"], nlohmann::json::array({"https://example.org/kids-privacy"}));
+    EXPECT_EQ(engine.app().openedLinks().size(), 4u) << "every link the game asked for";
+}
+
 TEST_F(Title, TappingTheCakePlaysTheButtonSound) {
     load(0);
     play("wait 2.5\ntap @Cake\n");

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/core/Engine.h"
-#include "platform/driver/Script.h"
+#include "platform/driver/InputSource.h"
 
 #include <cstdint>
 #include <random>

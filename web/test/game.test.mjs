@@ -117,6 +117,69 @@ describe("the web build", () => {
     await page.context().close();
   });
 
+  test("a link waits behind the parental gate: a wrong answer locks it, the right one opens it", async () => {
+    const page = await phonePage(browser);
+    await page.goto(`${server.url}?speed=4`);
+    await firstFrame(page);
+    await waitScene(page, 0);
+    await page.evaluate(() => {
+      window.openedLinks = [];
+      window.open = (url) => {
+        window.openedLinks.push(url);
+        return null;
+      };
+    });
+    const overlay = async (name) => {
+      const handle = await page.waitForFunction(
+        (n) => {
+          const text = Module.ccall("cupcake_overlay", "string", ["string"], [n]);
+          return text ? text.split(" ").map(Number) : null;
+        },
+        name,
+        { timeout: 10000 },
+      );
+      const [x, y] = await handle.jsonValue();
+      return { x, y };
+    };
+    const answer = () => page.evaluate(() => Module.ccall("cupcake_gate_answer", "string", [], []));
+    const type = async (digits) => {
+      for (const d of digits) {
+        const at = await overlay(`GateDigit${d}`);
+        await page.touchscreen.tap(at.x, at.y);
+        await page.waitForTimeout(100);
+      }
+    };
+    const askForThePage = async () => {
+      const privacy = await locate(page, "Privacy");
+      await page.touchscreen.tap(privacy.x, privacy.y);
+    };
+
+    await askForThePage();
+    await page.waitForFunction(() => Module.ccall("cupcake_gate_answer", "string", [], []) !== "");
+    await page.screenshot({ path: screenshotPath("gate.png") });
+    const first = await answer();
+    await type(first === "10" ? "11" : "10");
+    assert.equal(await answer(), "", "a wrong answer closes the gate");
+    await askForThePage();
+    await page.waitForTimeout(300);
+    assert.equal(await answer(), "", "and it stays shut for a while");
+
+    // Ten seconds of game time later it opens again, with the same or a new question.
+    const until = Date.now() + 30000;
+    while ((await answer()) === "") {
+      assert.ok(Date.now() < until, "the gate never opened again");
+      await page.waitForTimeout(1000);
+      await askForThePage();
+      await page.waitForTimeout(200);
+    }
+    await type(await answer());
+    await page.waitForFunction(() => window.openedLinks.length === 1);
+    assert.match(await page.evaluate(() => window.openedLinks[0]), /^https:\/\/.*privacy/);
+    assert.equal(await page.evaluate(() => Module._cupcake_scene()), 0, "the grown-up's taps are not the game's");
+    assert.deepEqual(errorLines(await readLog(page)), []);
+    await page.context().close();
+  });
+
   test("a finger drags an ingredient, which follows it and goes back when let go", async () => {
     const page = await phonePage(browser);
     await page.goto(server.url + "?scene=1");

@@ -29,29 +29,32 @@ function pngSize(bytes) {
   return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
 }
 
-// Holds a finger at a CSS point until the page's function says done (the gate of today is held
-// for 3 s of game time, however fast the browser draws).
-async function holdUntil(page, point, done) {
-  const cdp = await page.context().newCDPSession(page);
-  const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
-  await touch("touchStart", [{ x: point.x, y: point.y, id: 1 }]);
-  try {
-    await page.waitForFunction(done, null, { timeout: 30000 });
-  } finally {
-    await touch("touchEnd", []);
-  }
+// The CSS point of what the platform draws over the game by that name, once it takes presses.
+async function overlay(page, name) {
+  const handle = await page.waitForFunction(
+    (n) => {
+      const text = Module.ccall("cupcake_overlay", "string", ["string"], [n]);
+      return text ? text.split(" ").map(Number) : null;
+    },
+    name,
+    { timeout: 10000 },
+  );
+  const [x, y] = await handle.jsonValue();
+  return { x, y };
 }
 
-// Opens the grown-ups' corner from the title, through the gate.
+// Opens the grown-ups' corner from the title, through the gate: its answer typed on the pad.
 async function openCorner(page) {
   const button = await locate(page, "GrownUpsButton");
   await page.touchscreen.tap(button.x, button.y);
-  const gate = await page.waitForFunction(() => {
-    const text = Module.ccall("cupcake_gate_button", "string", [], []);
-    return text ? text.split(" ").map(Number) : null;
-  });
-  const [x, y] = await gate.jsonValue();
-  await holdUntil(page, { x, y }, () => Module.ccall("cupcake_gate_button", "string", [], []) === "");
+  const gate = await page.waitForFunction(() => Module.ccall("cupcake_gate_answer", "string", [], []) || null);
+  const answer = await gate.jsonValue();
+  for (const digit of answer) {
+    const at = await overlay(page, `GateDigit${digit}`);
+    await page.touchscreen.tap(at.x, at.y);
+    await page.waitForTimeout(100);
+  }
+  await page.waitForFunction(() => Module.ccall("cupcake_gate_answer", "string", [], []) === "");
 }
 
 const settings = (page) => page.evaluate(() => Module.ccall("cupcake_settings", "string", [], []));

@@ -1,9 +1,10 @@
 // The sound output a desktop or web backend hands to the engine: the platform's AudioDevice plus
-// the one switch the player has, sound on or off. Also the silent output used when no audio
-// device can be opened. Knows no audio library.
+// the one switch the player has, sound on or off (platform/media/MuteSwitch.h). Also the silent
+// output used when no audio device can be opened. Knows no audio library.
 #pragma once
 
 #include "platform/core/Log.h"
+#include "platform/media/MuteSwitch.h"
 #include "platform/media/Sound.h"
 
 #include <memory>
@@ -11,13 +12,7 @@
 
 namespace backend {
 
-class SoundDevice : public platform::AudioDevice {
-  public:
-    // Silences (or brings back) music and effects together; sources keep playing meanwhile, so
-    // unmuting lands where the game is.
-    virtual void setMuted(bool muted) = 0;
-    virtual bool muted() const = 0;
-};
+class SoundDevice : public platform::AudioDevice, public platform::MuteSwitch {};
 
 // Plays nothing, but keeps the switch so the sound button still answers.
 class SilentSoundDevice final : public SoundDevice {

@@ -1,31 +1,29 @@
-// The headless frame loop. Like a desktop backend it shows a hidden cursor again when the pointer
-// is released, so dumps of headless runs match what a player would see.
+// The headless frame loop: idle or scripted input into the frame driver, on the camera's screen.
 #include "backend/headless/HeadlessRunner.h"
 
 #include "platform/driver/StopRequest.h"
 
 namespace backend {
 
-uint64_t runHeadless(platform::Engine& engine, const HeadlessRun& run) {
+uint64_t runHeadless(platform::Engine& engine, const HeadlessRun& run,
+                     platform::ScreenshotHook* screenshots) {
+    // Without a source the input stays idle, and only a frame limit makes a run.
+    if (!run.input && !run.maxFrames) return 0;
     // Script calls and overlays act between frames: the engine stays current for the whole run.
     platform::Engine::Scope scope(engine);
-    uint64_t frames = 0;
-    platform::Input input;
-    while (!engine.app().quitRequested() && !platform::runMustEnd(engine) &&
-           (!run.maxFrames || frames < *run.maxFrames)) {
-        if (run.input) {
-            if (!run.input->nextFrame(engine, input)) break;
-        } else if (run.maxFrames) {
-            input = input.next(false, false);
-        } else {
-            break;
+    platform::FrameDriver driver(engine, {.input = run.input, .maxFrames = run.maxFrames});
+    driver.setScreen(run.screen);
+    struct Unhook {
+        platform::ScreenshotHook* hook;
+        ~Unhook() {
+            if (hook) *hook = nullptr;
         }
-        if (input.released) engine.app().setCursorVisible(true);
-        engine.tick(input);
-        ++frames;
-        if (!engine.fatalError().empty()) throw platform::ContentError(engine.fatalError());
+    } unhook{screenshots};
+    if (screenshots) *screenshots = driver.screenshotHook();
+    while (driver.frame(engine.camera().screenWidth(), engine.camera().screenHeight())) {
     }
-    return frames;
+    if (!run.shotAtExit.empty()) driver.screenshot(run.shotAtExit);
+    return driver.frames();
 }
 
 } // namespace backend

@@ -1,14 +1,13 @@
-// The window loop, the shared frame drawing (scene, then overlays) and the screenshot writers.
+// The window loop (events, the window's size and the steady clock around the frame driver), the
+// window and offscreen screens, and the link opener.
 #include "backend/sdl/WindowRunner.h"
 
-#include "backend/audio/SoundButton.h"
 #include "backend/audio/SoundDevice.h"
 #include "backend/sdl/GlWindow.h"
 #include "backend/sdl/PointerInput.h"
+#include "platform/driver/FrameDriver.h"
 #include "platform/driver/StopRequest.h"
-#include "platform/render/SceneDrawing.h"
 #include "platform/services/App.h"
-#include "platform/ui/Overlays.h"
 
 #include <SDL2/SDL.h>
 
@@ -26,39 +25,50 @@ namespace backend {
 
 namespace {
 
-// What one frame's picture needs: the scene's draw list, the overlays on top, the textures.
-struct Painter {
-    platform::render::TextureStore textures;
-    platform::render::SceneDrawing scene{textures};
-    platform::render::DrawList list;
-
-    // The sound button, when one is shown, lies over the scene and under adverts and the gate.
-    const SoundButton* soundButton = nullptr;
-
-    // Starts decoding the pictures of the scene's first frame, to run while the window opens.
-    void prefetch(platform::Engine& engine) {
-        scene.build(engine, list);
-        std::vector<int> ids;
-        for (const platform::render::Batch& b : list.batches())
-            ids.push_back(b.texture);
-        textures.prefetch(ids);
+// The window's GL surface as the driver's screen.
+struct WindowScreen final : platform::Screen {
+    GlWindow& window;
+    explicit WindowScreen(GlWindow& w) : window(w) {}
+    void draw(const platform::render::DrawList& picture, platform::render::TextureStore& textures,
+              const std::function<void(const std::string&)>& onError) override {
+        window.draw(picture, textures, onError);
     }
-
-    void paint(platform::Engine& engine, GlWindow& window,
-               const platform::render::PlatformOverlays* overlays) {
-        scene.build(engine, list);
-        if (soundButton) soundButton->draw(list);
-        if (overlays) overlays->draw(list);
-        window.draw(list, textures, [&](const std::string& error) { engine.logError(error); });
+    bool read(int width, int height, std::vector<uint8_t>& rgba, std::string&) override {
+        rgba = window.readPixels(width, height);
+        return true;
     }
+};
 
-    void shoot(platform::Engine& engine, GlWindow& window, const platform::render::PlatformOverlays* overlays,
-               const std::string& file) {
-        paint(engine, window, overlays);
-        std::string error;
-        if (!platform::render::writePng(file, list.width, list.height,
-                                        window.readPixels(list.width, list.height), error))
-            throw platform::OutputError(error);
+// A hidden offscreen context made at the first picture's size, and again when the size changes.
+struct OffscreenScreen final : platform::Screen {
+    std::unique_ptr<GlWindow> window;
+    int width = 0, height = 0;
+    std::string failure; // why no context could be made; then every picture fails with it
+
+    void draw(const platform::render::DrawList& picture, platform::render::TextureStore& textures,
+              const std::function<void(const std::string&)>& onError) override {
+        if (!failure.empty()) return;
+        if (!window || width != picture.width || height != picture.height) {
+            window.reset();
+            try {
+                window = std::make_unique<GlWindow>(WindowOptions{
+                    .width = picture.width, .height = picture.height, .hidden = true, .offscreen = true});
+            } catch (const WindowError& e) {
+                failure = e.what();
+                return;
+            }
+            width = picture.width;
+            height = picture.height;
+        }
+        window->draw(picture, textures, onError);
+    }
+    bool read(int w, int h, std::vector<uint8_t>& rgba, std::string& error) override {
+        if (!failure.empty() || !window) {
+            error = failure.empty() ? "nothing drawn" : failure;
+            return false;
+        }
+        rgba = window->readPixels(w, h);
+        return true;
     }
 };
 
@@ -88,39 +98,38 @@ uint64_t runWindow(platform::Engine& engine, const WindowRun& run, platform::Scr
     WindowOptions options;
     options.fullscreen = run.fullscreen;
     options.width = run.width, options.height = run.height;
-    Painter painter;
-    painter.prefetch(engine);
-    GlWindow window(options);
     bool interactive = run.input == nullptr;
     Launched launched;
-    platform::render::PlatformOverlays overlays(engine, interactive, [&](const std::string& url) {
-        if (!interactive) {
-            std::fprintf(stderr, "cupcake: link not opened in a scripted run: %s\n", url.c_str());
-        } else if (int pid = openInBrowser(url); pid > 0) {
-            launched.children.push_back(pid);
-        } else {
-            std::fprintf(stderr, "cupcake: could not open the browser for %s\n", url.c_str());
-        }
-    });
+    platform::FrameDriver driver(
+        engine, {.input = run.input,
+                 .maxFrames = run.maxFrames,
+                 .interactive = interactive,
+                 .launch = [&](const std::string& url) {
+                     if (!interactive) {
+                         std::fprintf(stderr, "cupcake: link not opened in a scripted run: %s\n",
+                                      url.c_str());
+                     } else if (int pid = openInBrowser(url); pid > 0) {
+                         launched.children.push_back(pid);
+                     } else {
+                         std::fprintf(stderr, "cupcake: could not open the browser for %s\n", url.c_str());
+                     }
+                 }});
+    // The first frame's pictures decode while the window opens.
+    driver.prefetchTextures();
+    GlWindow window(options);
+    WindowScreen screen(window);
+    driver.setScreen(&screen);
     PointerInput pointer;
     // Sound from the first frame on: sources that play on awake start in it.
     engine.system<platform::Audio>().setDevice(openAudio(engine.log()));
-    SoundButton soundButton(engine);
-    // Scripted and autoplay runs get the same input as headless ones, so no button there.
-    if (interactive) painter.soundButton = &soundButton;
-    screenshots = [&](platform::Engine& e, const std::string& file) {
-        painter.shoot(e, window, &overlays, file);
-    };
+    screenshots = driver.screenshotHook();
 
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
     const Uint64 frameTicks = ticksPerSecond / 60;
     Uint64 due = SDL_GetPerformanceCounter();
-    uint64_t frames = 0;
     bool closed = false;
-    platform::Input scripted;
     try {
-        while (!closed && !engine.app().quitRequested() && !platform::runMustEnd(engine) &&
-               (!run.maxFrames || frames < *run.maxFrames)) {
+        while (!closed && driver.running()) {
             int pw = 0, ph = 0, ww = 0, wh = 0;
             window.pixelSize(pw, ph);
             window.windowSize(ww, wh);
@@ -133,27 +142,9 @@ uint64_t runWindow(platform::Engine& engine, const WindowRun& run, platform::Scr
                 if (interactive) pointer.handle(event);
             }
             if (closed) break;
-            engine.camera().setScreen(pw, ph);
-
-            platform::Input player;
-            if (run.input) {
-                if (!run.input->nextFrame(engine, scripted)) break;
-                player = scripted;
-            } else {
-                player = pointer.frame();
-            }
-            platform::Input input = overlays.update(player, pw, ph);
-            if (interactive) {
-                bool bannerOnTop = overlays.bannerHeight() > 0 && overlays.bannerY() > float(ph) / 2;
-                input = soundButton.update(input, pw, ph, bannerOnTop ? overlays.bannerHeight() : 0);
-            }
-            if (input.released) engine.app().setCursorVisible(true);
-            engine.tick(input);
-            ++frames;
-            if (!engine.fatalError().empty()) throw platform::ContentError(engine.fatalError());
+            if (!driver.frame(pw, ph, interactive ? pointer.frame() : platform::Input{})) break;
             SDL_ShowCursor(engine.app().cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
-
-            painter.paint(engine, window, &overlays);
+            driver.draw();
             window.present();
             launched.reap();
 
@@ -167,42 +158,17 @@ uint64_t runWindow(platform::Engine& engine, const WindowRun& run, platform::Scr
                 now = SDL_GetPerformanceCounter();
             }
         }
-        if (!run.shotAtExit.empty()) screenshots(engine, run.shotAtExit);
+        if (!run.shotAtExit.empty()) driver.screenshot(run.shotAtExit);
     } catch (...) {
         screenshots = nullptr;
         throw;
     }
     screenshots = nullptr;
-    return frames;
+    return driver.frames();
 }
 
-platform::ScreenshotHook offscreenScreenshots() {
-    struct Offscreen {
-        std::unique_ptr<GlWindow> window;
-        int width = 0, height = 0;
-        bool failed = false;
-        Painter painter;
-    };
-    auto state = std::make_shared<Offscreen>();
-    return [state](platform::Engine& engine, const std::string& file) {
-        Offscreen& s = *state;
-        int w = engine.camera().screenWidth(), h = engine.camera().screenHeight();
-        if (s.failed)
-            throw platform::OutputError(file + ": cannot write the screenshot: no offscreen drawing");
-        if (!s.window || s.width != w || s.height != h) {
-            s.window.reset();
-            try {
-                s.window = std::make_unique<GlWindow>(
-                    WindowOptions{.width = w, .height = h, .hidden = true, .offscreen = true});
-            } catch (const WindowError& e) {
-                s.failed = true;
-                throw platform::OutputError(file + ": cannot write the screenshot: " + e.what());
-            }
-            s.width = w;
-            s.height = h;
-        }
-        s.painter.shoot(engine, *s.window, nullptr, file);
-    };
+std::unique_ptr<platform::Screen> offscreenScreen() {
+    return std::make_unique<OffscreenScreen>();
 }
 
 } // namespace backend

@@ -1,10 +1,13 @@
-// The desktop backend's frame loop: a resizable SDL window (the run's first size, or the whole
-// screen), the player's mouse and touch, 60 frames a second, the platform overlays, and screenshots.
-// Also the offscreen screenshots of headless runs. A backend: it knows the platform, never the game.
+// The desktop backend: a resizable SDL window (the run's first size, or the whole screen), the
+// player's mouse and touch and 60 frames a second around the frame driver. Also the offscreen
+// screen of headless runs' screenshots. A backend: it knows the platform, never the game.
 #pragma once
 
 #include "platform/core/Engine.h"
-#include "platform/driver/Script.h"
+#include "platform/driver/FrameDriver.h"
+#include "platform/driver/InputSource.h"
+
+#include <memory>
 
 #include <cstdint>
 #include <optional>
@@ -28,9 +31,10 @@ struct WindowRun {
 // can be opened, and ContentError like the headless runner.
 uint64_t runWindow(platform::Engine& engine, const WindowRun& run, platform::ScreenshotHook& screenshots);
 
-// Screenshots without a window: the first one starts a hidden offscreen GL context (SDL's offscreen
-// video driver), which lives as long as the returned hook. A failure is logged as an error line.
-platform::ScreenshotHook offscreenScreenshots();
+// A screen without a window for screenshots: the first picture starts a hidden offscreen GL context
+// (SDL's offscreen video driver), which lives as long as the screen. A failure makes every
+// screenshot an error line.
+std::unique_ptr<platform::Screen> offscreenScreen();
 
 // Hands a web address to the system's browser (xdg-open) without a shell. Returns the started
 // process's id, or -1 when it could not be started or the address is not http or https.

@@ -1,15 +1,15 @@
-// The frame loop driven by the browser's display frames, the frame drawing (scene, then overlays),
-// the link opener and the marks the page's test reads (first frame drawn, run ended).
+// The loop driven by the browser's display frames around the frame driver, the canvas as the
+// driver's screen, the link opener and the marks the page's test reads (first frame drawn, run
+// ended).
 #include "backend/web/WebRunner.h"
 
-#include "backend/audio/SoundButton.h"
 #include "backend/web/WebCanvas.h"
 #include "backend/web/WebInput.h"
+#include "platform/driver/FrameDriver.h"
 #include "platform/driver/StopRequest.h"
-#include "platform/render/SceneDrawing.h"
 #include "platform/services/App.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Overlays.h"
+#include "platform/ui/OverlayTargets.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -38,37 +38,43 @@ namespace backend {
 
 namespace {
 
+// The page's canvas as the driver's screen; it keeps no picture to read back.
+struct CanvasScreen final : platform::Screen {
+    WebCanvas& canvas;
+    explicit CanvasScreen(WebCanvas& c) : canvas(c) {}
+    void draw(const platform::render::DrawList& picture, platform::render::TextureStore& textures,
+              const std::function<void(const std::string&)>& onError) override {
+        canvas.draw(picture, textures, onError);
+    }
+    bool read(int, int, std::vector<uint8_t>&, std::string& error) override {
+        error = "the browser build takes no screenshots";
+        return false;
+    }
+};
+
 struct WebLoop {
     platform::Engine& engine;
     WebRun run;
     WebCanvas canvas;
+    CanvasScreen screen{canvas};
     WebInput input;
-    platform::render::PlatformOverlays overlays;
-    SoundButton sound; // the player's; scripted runs have none, so it takes none of their taps
-    platform::render::TextureStore textures;
-    platform::render::SceneDrawing scene{textures};
-    platform::render::DrawList list;
-    platform::Input scripted;
+    platform::FrameDriver driver;
     double owed = 0, last = 0; // seconds of game time the display owes, and when it was last asked
     bool cursorVisible = true, drawn = false, ended = false;
 
     WebLoop(platform::Engine& e, WebRun r)
         : engine(e), run(std::move(r)), canvas(run.canvas),
-          overlays(e, run.input == nullptr, [this](const std::string& url) { openLink(url); }), sound(e) {}
+          driver(e, {.input = run.input,
+                     .interactive = run.input == nullptr,
+                     .launch = [this](const std::string& url) { openLink(url); }}) {
+        driver.setScreen(&screen);
+    }
 
     // "X Y" in CSS pixels from the canvas's top-left of a point in screen pixels (origin bottom-left).
     std::string cssPoint(float x, float y) const {
         double cx = x * canvas.cssWidth() / canvas.pixelWidth();
         double cy = (canvas.pixelHeight() - y) * canvas.cssHeight() / canvas.pixelHeight();
         return std::to_string(cx) + " " + std::to_string(cy);
-    }
-
-    bool soundButtonShown() const { return !run.input && !overlays.blocking(); }
-
-    // Pixels a banner at the top of the screen keeps from the sound button.
-    float topInset() const {
-        float h = overlays.bannerHeight();
-        return h > 0 && overlays.bannerY() + h >= float(canvas.pixelHeight()) - 0.5f ? h : 0;
     }
 
     void openLink(const std::string& url) {
@@ -88,31 +94,17 @@ struct WebLoop {
 
     // One engine frame; false when the run has ended.
     bool step() {
-        platform::Input player;
-        if (run.input) {
-            try {
-                if (!run.input->nextFrame(engine, scripted)) {
-                    end(0, "");
-                    return false;
-                }
-            } catch (const platform::TargetUnreachable& e) {
-                end(1, e.what());
-                return false;
-            } catch (const platform::ContentError& e) {
-                end(2, e.what());
+        platform::Input player = input.frame();
+        try {
+            if (!driver.frame(canvas.pixelWidth(), canvas.pixelHeight(), player)) {
+                end(0, "");
                 return false;
             }
-            player = scripted;
-        } else {
-            player = input.frame();
-        }
-        if (soundButtonShown())
-            player = sound.update(player, canvas.pixelWidth(), canvas.pixelHeight(), topInset());
-        platform::Input in = overlays.update(player, canvas.pixelWidth(), canvas.pixelHeight());
-        if (in.released) engine.app().setCursorVisible(true);
-        engine.tick(in);
-        if (!engine.fatalError().empty()) {
-            end(2, engine.fatalError());
+        } catch (const platform::TargetUnreachable& e) {
+            end(1, e.what());
+            return false;
+        } catch (const platform::ContentError& e) {
+            end(2, e.what());
             return false;
         }
         input.keepBackGesture(!engine.app().quitRequested());
@@ -124,10 +116,7 @@ struct WebLoop {
     }
 
     void paint() {
-        scene.build(engine, list);
-        overlays.draw(list);
-        if (soundButtonShown()) sound.draw(list);
-        canvas.draw(list, textures, [this](const std::string& error) { engine.logError(error); });
+        driver.draw();
         if (!drawn) cupcake_mark_first_frame();
         drawn = true;
     }
@@ -145,7 +134,7 @@ struct WebLoop {
         owed = 0;
 
         canvas.fit();
-        engine.camera().setScreen(canvas.pixelWidth(), canvas.pixelHeight());
+        driver.fitScreen(canvas.pixelWidth(), canvas.pixelHeight());
         input.setSizes(canvas.cssWidth(), canvas.cssHeight(), canvas.pixelWidth(), canvas.pixelHeight());
         // Held upright the game waits, still, under the page's picture asking to turn the phone;
         // a scripted run does not wait.
@@ -194,21 +183,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE double cupcake_frames() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_sound_button() {
     static std::string text;
     text.clear();
-    if (!backend::g_loop || !backend::g_loop->soundButtonShown()) return text.c_str();
+    if (!backend::g_loop) return text.c_str();
     backend::WebLoop& loop = *backend::g_loop;
-    backend::SoundButton::Circle c = loop.sound.area();
-    text = loop.cssPoint(c.x, c.y) + (loop.sound.muted() ? " 1" : " 0");
-    return text.c_str();
-}
-
-// For the page's tests: the parental gate's button as "X Y" (CSS pixels from the canvas's
-// top-left); empty while the gate is not shown.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_gate_button() {
-    static std::string text;
-    text.clear();
-    if (!backend::g_loop || !backend::g_loop->overlays.gateOpen()) return text.c_str();
-    platform::render::PlatformOverlays::Circle c = backend::g_loop->overlays.gateButton();
-    text = backend::g_loop->cssPoint(c.x, c.y);
+    const platform::SoundButton& button = loop.driver.overlays().soundButton();
+    if (!button.shown()) return text.c_str();
+    platform::ScreenRect c = button.hitArea();
+    text = loop.cssPoint(c.centreX(), c.centreY()) + (button.muted() ? " 1" : " 0");
     return text.c_str();
 }
 
@@ -228,7 +208,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_settings() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_locate(const char* name) {
     static std::string text;
     text.clear();
-    if (!backend::g_loop || backend::g_loop->overlays.blocking()) return text.c_str();
+    if (!backend::g_loop || backend::g_loop->driver.overlays().blocking()) return text.c_str();
     backend::WebLoop& loop = *backend::g_loop;
     platform::ObjectRef found = loop.engine.find(name);
     if (!found) found = loop.engine.findPath(name);
@@ -239,6 +219,31 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_locate(const char* name) {
         p = c->screenPosition(o);
     else
         p = loop.engine.camera().worldToScreen(o.transform().position());
+    // Something the platform draws over the game there takes the press first.
+    for (const platform::OverlayTarget& t : loop.driver.overlays().targets())
+        if (t.hit && t.hit->contains(p.x, p.y)) return text.c_str();
     if (loop.engine.hitTest(p.x, p.y) == &o) text = loop.cssPoint(p.x, p.y);
+    return text.c_str();
+}
+
+// For the page's tests: the CSS pixel point (from the canvas's top-left) of the centre of what the
+// platform draws over the game by that name ("GateDigit4", "SoundButton", ...), as "X Y", while
+// a press there would reach it; empty otherwise.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_overlay(const char* name) {
+    static std::string text;
+    text.clear();
+    if (!backend::g_loop) return text.c_str();
+    backend::WebLoop& loop = *backend::g_loop;
+    for (const platform::OverlayTarget& t : loop.driver.overlays().targets())
+        if (t.name == name && t.hit) text = loop.cssPoint(t.hit->centreX(), t.hit->centreY());
+    return text.c_str();
+}
+
+// For the page's tests: the digits the open parental gate expects; empty while it is shut.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cupcake_gate_answer() {
+    static std::string text;
+    text.clear();
+    if (backend::g_loop && backend::g_loop->engine.app().gate().isOpen())
+        text = backend::g_loop->engine.app().gate().question().answerDigits();
     return text.c_str();
 }

@@ -8,6 +8,14 @@ namespace platform {
 void Camera::setScreen(int w, int h) {
     width_ = w > 0 ? w : 1;
     height_ = h > 0 ? h : 1;
+    play_ = {0, 0, float(width_), float(height_)};
+}
+
+void Camera::setPlayArea(ScreenRect a) {
+    float x0 = std::max(a.x, 0.0f), y0 = std::max(a.y, 0.0f);
+    float x1 = std::min(a.x + a.w, float(width_)), y1 = std::min(a.y + a.h, float(height_));
+    play_ = x1 - x0 >= 1 && y1 - y0 >= 1 ? ScreenRect{x0, y0, x1 - x0, y1 - y0}
+                                         : ScreenRect{0, 0, float(width_), float(height_)};
 }
 
 float Camera::halfHeight() const {
@@ -16,13 +24,13 @@ float Camera::halfHeight() const {
 
 Vec3 Camera::screenToWorld(Vec3 s) const {
     float u = unitsPerPixel();
-    return {position.x + (s.x - width_ * 0.5f) * u, position.y + (s.y - height_ * 0.5f) * u,
+    return {position.x + (s.x - play_.centreX()) * u, position.y + (s.y - play_.centreY()) * u,
             position.z + s.z};
 }
 
 Vec3 Camera::worldToScreen(Vec3 w) const {
     float u = unitsPerPixel();
-    return {(w.x - position.x) / u + width_ * 0.5f, (w.y - position.y) / u + height_ * 0.5f,
+    return {(w.x - position.x) / u + play_.centreX(), (w.y - position.y) / u + play_.centreY(),
             w.z - position.z};
 }
 

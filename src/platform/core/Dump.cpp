@@ -68,6 +68,9 @@ nlohmann::json makeDump(Engine& engine) {
     nlohmann::json objects = nlohmann::json::array();
     engine.forEachObject([&](Object& o) { objects.push_back(objectEntry(engine.registry(), o)); });
     const App& app = engine.app();
+    const ParentalGate& gate = app.gate();
+    nlohmann::json overlays = section(engine, "overlays");
+    if (!overlays.is_array()) overlays = nlohmann::json::array();
     return {
         {"seed", engine.seed()},
         {"scene", engine.sceneIndex()},
@@ -77,10 +80,16 @@ nlohmann::json makeDump(Engine& engine) {
         {"game", section(engine, "game")},
         {"objects", std::move(objects)},
         {"ads", section(engine, "ads")},
+        {"overlays", std::move(overlays)},
         {"app",
          {{"quit", app.quitRequested()},
           {"opened", app.openedLinks()},
+          {"launched", app.launchedLinks()},
           {"cursorVisible", app.cursorVisible()},
+          {"gate",
+           {{"open", gate.isOpen()},
+            {"answer", gate.isOpen() ? gate.question().answerDigits() : ""},
+            {"lockedFor", gate.lockedFor()}}},
           {"settings", {{"effects", app.playerSettings().effects}, {"music", app.playerSettings().music}}}}}};
 }
 

@@ -17,8 +17,8 @@ class Engine;
 // first component of the type on each object, enabled or not. Set on the engine's Registry.
 using DumpExtension = std::function<void(const Component& component, nlohmann::json& entry)>;
 
-// Writes a top-level section ("game", "ads"); the section is {} while the engine's Registry has no
-// writer for it.
+// Writes a top-level section ("game", "ads", "overlays"); the section is {} ("overlays": []) while
+// the engine's Registry has no writer for it.
 using DumpSection = std::function<void(Engine& engine, nlohmann::json& section)>;
 
 // The dump of the engine as it is now.

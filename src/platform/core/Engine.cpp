@@ -24,6 +24,8 @@ Engine::Engine() : state_(std::make_unique<State>(*this)) {
     log_.setClock(&time_, &scene_);
     registerPlatformComponents(state_->registry);
     installPlatformSystems(*this);
+    // The gate's questions are one more of the run's random choices.
+    app_.gate().setRandomSource([this] { return uint64_t(random_.next()) << 32 | random_.next(); });
 }
 
 Engine::~Engine() {

@@ -19,6 +19,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HitArea.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/OverlayTargets.h"
 
 #include <nlohmann/json.hpp>
 
@@ -98,6 +99,17 @@ void registerPlatformComponents(Registry& r) {
         hit(c, entry);
     });
     r.setDumpExtension("BoxCollider", hit);
+    // What the platform draws over the game, as the frame driver's overlays listed it last.
+    r.setDumpSection("overlays", [](Engine& engine, nlohmann::json& out) {
+        out = nlohmann::json::array();
+        auto* list = engine.trySystem<OverlayTargets>();
+        if (!list) return;
+        for (const OverlayTarget& t : list->targets) {
+            nlohmann::json entry = {{"name", t.name}, {"visible", t.visible}};
+            if (t.hit) entry["hit"] = {{"x", t.hit->x}, {"y", t.hit->y}, {"w", t.hit->w}, {"h", t.hit->h}};
+            out.push_back(std::move(entry));
+        }
+    });
 }
 
 void installPlatformSystems(Engine& engine) {

@@ -5,6 +5,7 @@
 #include "platform/core/Dump.h"
 #include "platform/core/Registry.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/OverlayTargets.h"
 
 #include <algorithm>
 #include <charconv>
@@ -332,7 +333,16 @@ void ScriptPlayer::begin(Engine& engine, const ScriptLine& line) {
         frames_ = 2;
         break;
     case K::Click: {
+        // What the platform draws over the game comes first, as it takes a press first.
+        const OverlayTarget* overlay = nullptr;
+        if (auto* list = engine.trySystem<OverlayTargets>()) overlay = list->find(line.text);
+        if (overlay && overlay->hit) {
+            to_ = {overlay->hit->centreX(), overlay->hit->centreY(), 0};
+            frames_ = 2;
+            break;
+        }
         ObjectRef o = lookup(engine, line.text);
+        if (!o && overlay) fail(line, quote(line.text) + " is not on screen now");
         if (!o) fail(line, o.describe());
         const Canvas* canvas = Canvas::of(*o);
         to_ = canvas ? canvas->screenPosition(*o) : engine.camera().worldToScreen(o->transform().position());

@@ -12,6 +12,7 @@
 //   hold back SECONDS                        back key held for the frames of that time
 //   call [PATH.]Type.operation [INT]         the operation, as a button would: one frame
 //   shot FILE.png | dump FILE                screenshot / dump now: no frame
+// NAME is an object or what the platform draws over the game ("SoundButton", "GateDigit4", ...).
 // P is "X Y" in world units of the main camera, "@NAME" (the world position of the active object of
 // that name, or at that path) or "@#TAG" (of the first active object with that tag); an object on a
 // canvas stands where the canvas shows it.
@@ -19,6 +20,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/driver/InputSource.h"
 
 #include <functional>
 #include <optional>
@@ -27,22 +29,6 @@
 #include <vector>
 
 namespace platform {
-
-// Thrown by an input source when a target it must press lies off screen or under something else: a
-// fault of the layout, and the run stops with exit status 1 and this one-line message.
-struct TargetUnreachable : ContentError {
-    using ContentError::ContentError;
-};
-
-// A source of input for a run, asked once before every frame.
-class InputSource {
-  public:
-    virtual ~InputSource() = default;
-    // Fills the input of the next frame; false when the source has ended and no frame is to run.
-    // Throws ContentError when the run must stop with a message (exit status 2), TargetUnreachable
-    // (status 1) when it cannot reach what it must press.
-    virtual bool nextFrame(Engine& engine, Input& input) = 0;
-};
 
 // One parsed line.
 struct ScriptLine {
@@ -84,10 +70,6 @@ class Script {
     std::string name_, text_;
     const Registry* registry_ = nullptr;
 };
-
-// Writes a screenshot of the current frame to a PNG file; throws OutputError naming the file when
-// it cannot be written in full. Headless runs have none.
-using ScreenshotHook = std::function<void(Engine& engine, const std::string& file)>;
 
 // Plays a script one frame at a time. Lookups failing when their line runs throw ContentError
 // naming the line, and a dump or shot that cannot be written OutputError; an operation that fails

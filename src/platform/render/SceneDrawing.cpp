@@ -2,6 +2,8 @@
 // quads (textured, or placeholder boxes with a label) that come out of it.
 #include "platform/render/SceneDrawing.h"
 
+#include "platform/media/Particles.h"
+#include "platform/media/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
@@ -100,8 +102,9 @@ void SceneDrawing::build(Engine& engine, DrawList& list) {
     unitsPerPixel_ = cam.unitsPerPixel();
     camX_ = cam.position.x;
     camY_ = cam.position.y;
-    halfW_ = float(list.width) / 2;
-    halfH_ = float(list.height) / 2;
+    // The view's centre: the middle of the play area the banner leaves.
+    halfW_ = cam.playArea().centreX();
+    halfH_ = cam.playArea().centreY();
     world_.clear();
     overlay_.clear();
 

@@ -50,6 +50,10 @@ void AdvertServices::install(std::shared_ptr<BannerAdverts> banner, std::shared_
 
 void AdvertServices::writeDump(nlohmann::json& dump) const {
     (simulated_ ? simulated_->counters() : AdvertCounters{}).writeTo(dump);
+    nlohmann::json rect = nullptr;
+    if (bannerRect_)
+        rect = {{"x", bannerRect_->x}, {"y", bannerRect_->y}, {"w", bannerRect_->w}, {"h", bannerRect_->h}};
+    dump["ads"]["bannerRect"] = rect;
 }
 
 void AdvertServices::advance(double dt) {

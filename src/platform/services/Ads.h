@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Engine.h"
+#include "platform/core/ScreenRect.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -123,7 +124,13 @@ class AdvertServices : public System {
     // The simulated services when they are installed (a backend draws their test advert), else null.
     SimulatedAdverts* simulated() const { return simulated_.get(); }
 
-    // Writes dump["ads"]: the simulated services' counters, or all zero for other services.
+    // Where the banner is on screen (set by the frame driver's overlays each frame); none while no
+    // banner shows.
+    void setBannerRect(std::optional<ScreenRect> rect) { bannerRect_ = rect; }
+    const std::optional<ScreenRect>& bannerRect() const { return bannerRect_; }
+
+    // Writes dump["ads"]: the simulated services' counters, or all zero for other services, and
+    // "bannerRect" {x, y, w, h} or null.
     void writeDump(nlohmann::json& dump) const;
 
     void advance(double dt) override;
@@ -133,6 +140,7 @@ class AdvertServices : public System {
     std::shared_ptr<SimulatedAdverts> simulated_;
     std::shared_ptr<BannerAdverts> banner_;
     std::shared_ptr<VideoAdverts> video_;
+    std::optional<ScreenRect> bannerRect_;
 };
 
 // The advert services of the running engine; throws MissingObject when no engine runs.

@@ -34,7 +34,7 @@ bool isWebLink(const std::string& url) {
 bool App::openLink(const std::string& url) {
     if (!isWebLink(url)) return false;
     opened_.push_back(url);
-    if (opener_) opener_(url);
+    launchBehindGate(url);
     return true;
 }
 
@@ -57,12 +57,26 @@ std::string shown(const std::string& s) {
 
 } // namespace
 
-void App::requestGate(std::function<void()> onPassed) {
-    if (!onPassed) return;
-    if (gate_)
-        gate_(std::move(onPassed));
-    else
-        onPassed();
+bool App::openAdvertLink(const std::string& url) {
+    if (!isWebLink(url)) return false;
+    launchBehindGate(url);
+    return true;
+}
+
+void App::launchBehindGate(const std::string& url) {
+    gate_.request([this, url] {
+        launched_.push_back(url);
+        if (opener_) opener_(url);
+    });
+}
+
+bool App::requestGate(std::function<void()> onPassed) {
+    if (!onPassed) return false;
+    if (gateHook_) {
+        gateHook_(std::move(onPassed));
+        return true;
+    }
+    return gate_.request(std::move(onPassed));
 }
 
 void App::usePlayerSettingsStore(std::unique_ptr<PlayerSettingsStore> store,

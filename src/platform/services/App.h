@@ -1,8 +1,9 @@
-// Application services: quitting, outgoing links, the application's settings and the pointer
-// cursor. Links are only recorded here; a window backend installs the opener that shows the
-// parental gate and hands the address to the system.
+// Application services: quitting, outgoing links behind the parental gate, the application's
+// settings and the pointer cursor. A backend installs the opener that hands a link the gate let
+// through to the system; the frame driver's overlay shows the gate.
 #pragma once
 
+#include "platform/services/ParentalGate.h"
 #include "platform/services/PlayerSettings.h"
 
 #include <functional>
@@ -30,15 +31,25 @@ class App {
     bool quitRequested() const { return quit_; }
 
     // Asks for a web link; only http and https are accepted (others are refused with false). Every
-    // accepted link is recorded in order.
+    // accepted link is recorded in order, then waits behind the parental gate (dropped while the
+    // gate is locked or already open).
     bool openLink(const std::string& url);
     const std::vector<std::string>& openedLinks() const { return opened_; }
+    // An advert's link: behind the gate like the game's, but not one the game asked for.
+    bool openAdvertLink(const std::string& url);
+    // Links the gate let through to the opener, in order.
+    const std::vector<std::string>& launchedLinks() const { return launched_; }
+    // Hands links the gate let through to the system; none: they are only recorded.
     void setLinkOpener(std::function<void(const std::string&)> opener) { opener_ = std::move(opener); }
 
-    // Asks for the parental gate; onPassed runs once a grown-up has passed it. With no gate
-    // installed (nobody at the screen: headless and scripted runs) it runs at once.
-    void requestGate(std::function<void()> onPassed);
-    void setGate(std::function<void(std::function<void()>)> gate) { gate_ = std::move(gate); }
+    // The parental gate before anything for grown-ups (the grown-ups' corner): onPassed runs once
+    // the grown-up's answer is right, in every backend alike. False (and onPassed dropped) when the
+    // gate is locked or already open.
+    bool requestGate(std::function<void()> onPassed);
+    // A stand-in for the gate that gets every request instead (tests); empty: the gate itself.
+    void setGate(std::function<void(std::function<void()>)> gate) { gateHook_ = std::move(gate); }
+    ParentalGate& gate() { return gate_; }
+    const ParentalGate& gate() const { return gate_; }
 
     const std::string& applicationId() const { return settings.applicationId; }
 
@@ -66,9 +77,12 @@ class App {
   private:
     bool quit_ = false;
     bool cursorVisible_ = true;
-    std::vector<std::string> opened_;
+    void launchBehindGate(const std::string& url);
+
+    std::vector<std::string> opened_, launched_;
     std::function<void(const std::string&)> opener_;
-    std::function<void(std::function<void()>)> gate_;
+    ParentalGate gate_;
+    std::function<void(std::function<void()>)> gateHook_;
     PlayerSettings player_;
     std::unique_ptr<PlayerSettingsStore> store_;
     std::function<void(const std::string&)> storeLog_;

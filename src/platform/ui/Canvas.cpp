@@ -1,9 +1,9 @@
 // Canvas-to-screen mapping and the overlay's button hit test.
 #include "platform/ui/Canvas.h"
 
-#include "platform/ui/Button.h"
 #include "platform/core/Registry.h"
 #include "platform/media/Sprite.h"
+#include "platform/ui/Button.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,20 +16,20 @@ namespace platform {
 float Canvas::scale() const {
     // Matched to the height, as the camera is; a screen narrower than the reference shrinks the
     // overlay to its width so that buttons near the sides stay on screen.
-    const Camera& cam = engine().camera();
-    return std::min(float(cam.screenHeight()) / referenceHeight, float(cam.screenWidth()) / referenceWidth);
+    const ScreenRect& area = engine().camera().playArea();
+    return std::min(area.h / referenceHeight, area.w / referenceWidth);
 }
 
 Vec3 Canvas::toScreen(Vec3 p) const {
-    const Camera& cam = engine().camera();
+    const ScreenRect& area = engine().camera().playArea();
     float s = scale();
-    return {float(cam.screenWidth()) / 2 + p.x * s, float(cam.screenHeight()) / 2 + p.y * s, p.z};
+    return {area.centreX() + p.x * s, area.centreY() + p.y * s, p.z};
 }
 
 Vec3 Canvas::toCanvas(Vec3 p) const {
-    const Camera& cam = engine().camera();
+    const ScreenRect& area = engine().camera().playArea();
     float s = scale();
-    return {(p.x - float(cam.screenWidth()) / 2) / s, (p.y - float(cam.screenHeight()) / 2) / s, p.z};
+    return {(p.x - area.centreX()) / s, (p.y - area.centreY()) / s, p.z};
 }
 
 Mat4 Canvas::canvasMatrix(const Object& descendant) const {

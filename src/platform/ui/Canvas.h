@@ -12,8 +12,8 @@ namespace platform {
 
 class ReferenceResolver;
 
-// An overlay root. Positions of its descendants are in canvas units: the origin at the screen's
-// centre, y up, and referenceHeight units from the bottom of the screen to the top. The canvas
+// An overlay root. Positions of its descendants are in canvas units: the origin at the play area's
+// centre, y up, and referenceHeight units from the bottom of the play area to the top. The canvas
 // object's own transform is ignored.
 class Canvas : public Component {
   public:

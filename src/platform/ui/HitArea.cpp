@@ -94,7 +94,7 @@ std::optional<VisiblePress> visiblePress(const Object& o) {
         }
     if (points.empty()) return std::nullopt;
     VisiblePress v{{reached.x0, reached.y0, reached.x1 - reached.x0, reached.y1 - reached.y0}, 0, 0};
-    Vec3 middle{v.area.centerX(), v.area.centerY(), 0};
+    Vec3 middle{v.area.centreX(), v.area.centreY(), 0};
     if (engine.hitTest(middle.x, middle.y) == &o) {
         v.x = middle.x, v.y = middle.y;
         return v;

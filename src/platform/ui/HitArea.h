@@ -4,18 +4,11 @@
 #pragma once
 
 #include "platform/core/Object.h"
+#include "platform/core/ScreenRect.h"
 
 #include <optional>
 
 namespace platform {
-
-// Screen pixels, origin bottom-left.
-struct ScreenRect {
-    float x = 0, y = 0, w = 0, h = 0;
-    float centerX() const { return x + w / 2; }
-    float centerY() const { return y + h / 2; }
-    bool contains(float px, float py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
-};
 
 // The rectangle inside which a press reaches the object, clipped to the screen; nullopt when the
 // object is inactive, has no enabled collider a pointer ray can hit nor an enabled button on an

@@ -1,9 +1,11 @@
-// The advert and parental-gate overlays: when they appear, who gets the pointer, and how they look.
+// The advert, parental-gate and sound-button overlays: when they appear, where they are, who gets
+// the pointer, and how they look.
 #include "platform/ui/Overlays.h"
 
-#include "platform/services/Ads.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Ads.h"
 #include "platform/services/SimulatedAds.h"
+#include "platform/ui/OverlayTargets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,41 +31,28 @@ void circle(DrawList& list, float x, float y, float r, Color color) {
 }
 
 // A big friendly X in a white disc: the one sign needed to leave.
-void closeSign(DrawList& list, const PlatformOverlays::Circle& c) {
-    circle(list, c.x, c.y, c.radius, {1, 1, 1, 0.95f});
-    float k = c.radius * 0.42f;
+// Drawn a little inside its hit area, which is the whole square.
+void closeSign(DrawList& list, const ScreenRect& r) {
+    float x = r.centreX(), y = r.centreY(), radius = r.w * 0.4f;
+    circle(list, x, y, radius, {1, 1, 1, 0.95f});
+    float k = radius * 0.42f;
     Color ink{0.25f, 0.22f, 0.3f, 1};
-    bar(list, c.x - k, c.y - k, c.x + k, c.y + k, c.radius * 0.22f, ink);
-    bar(list, c.x - k, c.y + k, c.x + k, c.y - k, c.radius * 0.22f, ink);
-}
-
-// A grown-up's padlock drawn on the hold button.
-void padlock(DrawList& list, float x, float y, float size, Color color) {
-    float w = size, h = size * 0.75f;
-    list.rect(x - w / 2, y - h * 0.75f, w, h, color, size * 0.12f);
-    float shackle = size * 0.14f;
-    bar(list, x - w * 0.3f, y + h * 0.2f, x - w * 0.3f, y + h * 0.65f, shackle, color);
-    bar(list, x + w * 0.3f, y + h * 0.2f, x + w * 0.3f, y + h * 0.65f, shackle, color);
-    bar(list, x - w * 0.3f, y + h * 0.65f, x + w * 0.3f, y + h * 0.65f, shackle, color);
+    bar(list, x - k, y - k, x + k, y + k, radius * 0.22f, ink);
+    bar(list, x - k, y + k, x + k, y - k, radius * 0.22f, ink);
 }
 
 } // namespace
 
-bool PlatformOverlays::Circle::contains(float px, float py) const {
-    float dx = px - x, dy = py - y;
-    return radius > 0 && dx * dx + dy * dy <= radius * radius;
-}
-
-PlatformOverlays::PlatformOverlays(Engine& engine, bool interactive,
-                                   std::function<void(const std::string&)> launch)
-    : engine_(engine), interactive_(interactive), launch_(std::move(launch)) {
-    engine_.app().setLinkOpener([this](const std::string& url) { openGate(url); });
-    engine_.app().setGate([this](std::function<void()> onPassed) { openGate("", std::move(onPassed)); });
-}
-
-PlatformOverlays::~PlatformOverlays() {
-    engine_.app().setLinkOpener(nullptr);
-    engine_.app().setGate(nullptr);
+PlatformOverlays::PlatformOverlays(Engine& engine, bool interactive)
+    : engine_(engine), interactive_(interactive), width_(engine.camera().screenWidth()),
+      height_(engine.camera().screenHeight()), sound_(engine) {
+    // A run that follows another on the same engine starts with the banner where it was.
+    if (SimulatedAdverts* sim = adverts(); sim && sim->bannerVisible()) {
+        banner_ = true;
+        bannerTop_ = sim->bannerPosition() == BannerPosition::TopCentre;
+        bannerMargin_ = sim->bannerMargin();
+    }
+    layout(width_, height_);
 }
 
 SimulatedAdverts* PlatformOverlays::adverts() const {
@@ -71,51 +60,96 @@ SimulatedAdverts* PlatformOverlays::adverts() const {
     return services ? services->simulated() : nullptr;
 }
 
-void PlatformOverlays::openGate(const std::string& url, std::function<void()> onPassed) {
-    if (!onPassed)
-        onPassed = [this, url] {
-            if (launch_) launch_(url);
-        };
-    if (!interactive_) return onPassed();
-    pendingLink_ = url;
-    pendingPass_ = std::move(onPassed);
-    gateHeld_ = 0;
+bool PlatformOverlays::gateOpen() const {
+    return engine_.app().gate().isOpen();
 }
 
 bool PlatformOverlays::blocking() const {
-    return interactive_ && (gateShown_ || full_ != Full::Nothing);
+    return gateOpen() || (interactive_ && full_ != Full::Nothing);
 }
 
 bool PlatformOverlays::closeVisible() const {
-    if (gateShown_) return true;
     if (full_ == Full::Interstitial) return fullTime_ >= kCloseButtonSeconds;
     if (full_ == Full::Video) return fullTime_ >= SimulatedAdverts::kVideoSeconds;
     return false;
 }
 
-PlatformOverlays::Circle PlatformOverlays::closeButton() const {
-    float r = std::max(30.0f, float(std::min(width_, height_)) * 0.065f);
-    return {float(width_) - 1.5f * r, float(height_) - 1.5f * r, r};
+namespace {
+float shortSide(int w, int h) {
+    return float(std::min(w, h));
+}
+float buttonSide(int w, int h) {
+    return std::round(std::max(48.0f, PlatformOverlays::kButtonShare * shortSide(w, h)));
+}
+} // namespace
+
+ScreenRect PlatformOverlays::closeButton() const {
+    float side = buttonSide(width_, height_), margin = std::round(0.03f * shortSide(width_, height_));
+    return {float(width_) - margin - side, float(height_) - margin - side, side, side};
 }
 
-PlatformOverlays::Circle PlatformOverlays::gateButton() const {
-    return {float(width_) / 2, float(height_) * 0.45f, float(std::min(width_, height_)) * 0.14f};
+ScreenRect PlatformOverlays::digitButton(int digit) const {
+    // Two rows of five, 1 to 5 over 6 to 0, as wide as a row of five may be on this screen.
+    // On a tiny screen the pad keeps below the question: two rows and a gap in 56 % of the height.
+    float side = std::round(std::min({std::max(48.0f, 0.17f * shortSide(width_, height_)), float(width_) / 6,
+                                      0.56f * float(height_) / 2.1f}));
+    float gap = std::round(side * 0.1f);
+    int place = digit == 0 ? 9 : digit - 1;
+    int row = place / 5, column = place % 5;
+    float left = std::round(float(width_) / 2 - (5 * side + 4 * gap) / 2);
+    float top = std::round(float(height_) * 0.6f);
+    return {left + float(column) * (side + gap), top - float(row + 1) * side - float(row) * gap, side, side};
 }
 
-float PlatformOverlays::bannerHeight() const {
-    if (!banner_) return 0;
-    return height_ <= 400 ? 32.0f : height_ <= 720 ? 50.0f : 90.0f;
+ScreenRect PlatformOverlays::advertCard() const {
+    return {std::round(float(width_) * 0.1f), std::round(float(height_) * 0.12f),
+            std::round(float(width_) * 0.8f), std::round(float(height_) * 0.76f)};
 }
 
-float PlatformOverlays::bannerY() const {
-    return bannerTop_ ? float(height_) - bannerMargin_ - bannerHeight() : bannerMargin_;
+ScreenRect PlatformOverlays::bannerRect() const {
+    if (!banner_) return {};
+    // The one banner size: the usual phone strip, taller on taller screens.
+    float h = height_ <= 400 ? 32.0f : height_ <= 720 ? 50.0f : 90.0f;
+    float y = bannerTop_ ? float(height_) - bannerMargin_ - h : bannerMargin_;
+    return {0, y, float(width_), h};
+}
+
+ScreenRect PlatformOverlays::playArea() const {
+    ScreenRect screen{0, 0, float(width_), float(height_)};
+    ScreenRect b = bannerRect();
+    if (b.empty()) return screen;
+    float kept = b.h + bannerMargin_; // the strip and the margin between it and the edge
+    if (kept >= screen.h - 1) return screen;
+    return bannerTop_ ? ScreenRect{0, 0, screen.w, screen.h - kept}
+                      : ScreenRect{0, kept, screen.w, screen.h - kept};
+}
+
+void PlatformOverlays::layout(int screenWidth, int screenHeight) {
+    width_ = std::max(1, screenWidth);
+    height_ = std::max(1, screenHeight);
+    sound_.place(playArea(), shortSide(width_, height_), !blocking());
+}
+
+PlatformOverlays::Target PlatformOverlays::targetAt(float x, float y) const {
+    if (gateOpen()) {
+        if (closeButton().contains(x, y)) return GateClose;
+        for (int d = 0; d <= 9; ++d)
+            if (digitButton(d).contains(x, y)) return Target(Digit0 + d);
+        return None;
+    }
+    if (full_ != Full::Nothing) {
+        if (closeVisible() && closeButton().contains(x, y)) return AdvertClose;
+        if (interactive_ && advertCard().contains(x, y)) return Advert;
+        return None;
+    }
+    if (bannerRect().contains(x, y)) return Banner;
+    return None;
 }
 
 Input PlatformOverlays::update(const Input& player, int screenWidth, int screenHeight) {
-    width_ = std::max(1, screenWidth);
-    height_ = std::max(1, screenHeight);
     SimulatedAdverts* sim = adverts();
     if (sim && interactive_) sim->setAutoClose(0);
+    engine_.app().gate().advance(Engine::kFrameSeconds);
 
     // Nothing new covers the game while the pointer is held.
     bool free = !player.held;
@@ -136,87 +170,92 @@ Input PlatformOverlays::update(const Input& player, int screenWidth, int screenH
         bannerTop_ = sim->bannerPosition() == BannerPosition::TopCentre;
         bannerMargin_ = sim->bannerMargin();
     }
-    if (pendingPass_ && free) gateShown_ = true;
+    layout(screenWidth, screenHeight);
 
     bool held = player.held, backDown = player.backHeld;
-    if (interactive_) {
-        bool block = blocking();
-        if (player.pressed) {
-            bool onBanner = banner_ && player.y >= bannerY() && player.y <= bannerY() + bannerHeight();
-            if (block || onBanner) {
-                captured_ = true;
-                if (block) press(player.x, player.y);
-            }
+    if (player.pressed) {
+        pressed_ = targetAt(player.x, player.y);
+        if (pressed_ != None || blocking()) captured_ = true;
+    }
+    if (captured_) {
+        if (!player.held) {
+            // A press counts where it began and ended on the same button.
+            if (pressed_ != None && targetAt(player.x, player.y) == pressed_) activate(pressed_);
+            captured_ = false;
+            pressed_ = None;
         }
-        if (captured_) {
-            if (gateHolding_ && player.held) {
-                if (gateShown_ && gateButton().contains(player.x, player.y)) {
-                    gateHeld_ += kFrame;
-                    if (gateHeld_ >= kGateHoldSeconds - 1e-6) {
-                        auto passed = std::move(pendingPass_);
-                        pendingPass_ = nullptr;
-                        pendingLink_.clear();
-                        gateShown_ = gateHolding_ = false;
-                        gateHeld_ = 0;
-                        passed();
-                    }
-                } else {
-                    gateHolding_ = false; // slid off: start again
-                    gateHeld_ = 0;
-                }
-            }
-            if (!player.held) {
-                release(player.x, player.y);
-                captured_ = false;
-            }
-            held = false;
-        }
-        if (blocking()) {
-            if (player.backPressed) back();
-            backDown = false;
-        }
+        held = false;
+    }
+    if (blocking()) {
+        if (player.backPressed) back();
+        backDown = false;
     }
     game_ = game_.next(held, backDown);
     game_.x = player.x;
     game_.y = player.y;
-    return game_;
+    layout(width_, height_);
+    Input game = sound_.update(game_);
+    publish();
+    return game;
 }
 
-void PlatformOverlays::press(float x, float y) {
-    if (closeVisible() && closeButton().contains(x, y)) {
-        closePressed_ = true;
-    } else if (gateShown_ && gateButton().contains(x, y)) {
-        gateHolding_ = true;
-        gateHeld_ = 0;
-    }
+void PlatformOverlays::afterFrame() {
+    layout(width_, height_);
+    publish();
 }
 
-void PlatformOverlays::release(float x, float y) {
-    if (closePressed_ && closeButton().contains(x, y)) {
-        if (gateShown_) {
-            gateShown_ = false;
-            pendingLink_.clear();
-            pendingPass_ = nullptr;
-        } else if (SimulatedAdverts* sim = adverts()) {
-            sim->closeAdvert();
-            full_ = Full::Nothing;
-        }
+void PlatformOverlays::activate(Target target) {
+    App& app = engine_.app();
+    if (target >= Digit0 && target < Digit0 + 10) {
+        app.gate().type(int(target - Digit0));
+    } else if (target == GateClose) {
+        app.gate().dismiss();
+    } else if (target == AdvertClose) {
+        if (SimulatedAdverts* sim = adverts()) sim->closeAdvert();
+        full_ = Full::Nothing;
+    } else if (target == Advert || target == Banner) {
+        app.openAdvertLink(kTestAdvertLink);
     }
-    closePressed_ = gateHolding_ = false;
-    gateHeld_ = 0;
 }
 
 void PlatformOverlays::back() {
-    if (gateShown_) {
-        gateShown_ = false;
-        pendingLink_.clear();
-        pendingPass_ = nullptr;
+    if (gateOpen()) {
+        engine_.app().gate().dismiss();
     } else if (closeVisible()) {
         if (SimulatedAdverts* sim = adverts()) sim->closeAdvert();
         full_ = Full::Nothing;
     }
-    closePressed_ = gateHolding_ = false;
-    gateHeld_ = 0;
+    captured_ = false;
+    pressed_ = None;
+}
+
+std::vector<OverlayTarget> PlatformOverlays::targets() const {
+    std::vector<OverlayTarget> out;
+    auto add = [&](std::string name, bool visible, ScreenRect hit) {
+        OverlayTarget t{std::move(name), visible, {}};
+        if (visible && !hit.empty()) t.hit = hit;
+        out.push_back(std::move(t));
+    };
+    bool gate = gateOpen(), full = full_ != Full::Nothing;
+    add("SoundButton", sound_.shown(), sound_.hitArea());
+    add("Banner", banner_, full || gate ? ScreenRect{} : bannerRect());
+    out.back().visible = banner_;
+    add("Advert", full, interactive_ && !gate ? advertCard() : ScreenRect{});
+    out.back().visible = full;
+    add("AdvertClose", full && closeVisible(), gate ? ScreenRect{} : closeButton());
+    out.back().visible = full && closeVisible();
+    for (int d = 0; d <= 9; ++d)
+        add("GateDigit" + std::to_string(d), gate, digitButton(d));
+    add("GateClose", gate, closeButton());
+    return out;
+}
+
+void PlatformOverlays::publish() {
+    OverlayTargets::of(engine_).targets = targets();
+    if (auto* services = engine_.trySystem<AdvertServices>()) {
+        ScreenRect b = bannerRect();
+        services->setBannerRect(b.empty() ? std::nullopt : std::optional<ScreenRect>(b));
+    }
 }
 
 void PlatformOverlays::draw(DrawList& list) const {
@@ -224,8 +263,12 @@ void PlatformOverlays::draw(DrawList& list) const {
     const float unit = std::min(w, h) / 100; // one hundredth of the short side
     const Color ink{0.25f, 0.22f, 0.3f, 1};
 
+    // Under everything else: a full-screen overlay hides it.
+    sound_.draw(list);
+
     if (banner_) {
-        float y = bannerY(), bh = bannerHeight();
+        ScreenRect b = bannerRect();
+        float y = b.y, bh = b.h;
         list.rect(0, y, w, bh, {1.0f, 0.96f, 0.72f, 1});
         list.rect(0, bannerTop_ ? y : y + bh - 2, w, 2, {0.85f, 0.7f, 0.35f, 1});
         list.rect(8, y + 6, bh - 12, bh - 12, {0.55f, 0.8f, 0.95f, 1}, 6);
@@ -244,10 +287,10 @@ void PlatformOverlays::draw(DrawList& list) const {
         if (closeVisible()) {
             closeSign(list, closeButton());
         } else {
-            Circle c = closeButton();
+            ScreenRect c = closeButton();
             int left = int(std::ceil(kCloseButtonSeconds - fullTime_));
-            circle(list, c.x, c.y, c.radius * 0.6f, {1, 1, 1, 0.6f});
-            list.textCentred(std::to_string(std::max(1, left)), c.x, c.y, c.radius * 0.5f, ink);
+            circle(list, c.centreX(), c.centreY(), c.w * 0.25f, {1, 1, 1, 0.6f});
+            list.textCentred(std::to_string(std::max(1, left)), c.centreX(), c.centreY(), c.w * 0.2f, ink);
         }
     } else if (full_ == Full::Video) {
         list.rect(0, 0, w, h, {0.16f, 0.15f, 0.22f, 1});
@@ -265,23 +308,28 @@ void PlatformOverlays::draw(DrawList& list) const {
         if (closeVisible()) closeSign(list, closeButton());
     }
 
-    if (gateShown_) {
-        list.rect(0, 0, w, h, {0.1f, 0.08f, 0.15f, 0.7f});
-        list.rect(w * 0.2f, h * 0.12f, w * 0.6f, h * 0.76f, {0.98f, 0.96f, 1, 1}, 5 * unit);
-        list.textCentred("FOR GROWN-UPS", w / 2, h * 0.8f, 5 * unit, ink);
-        list.textCentred(pendingLink_.empty() ? "HOLD THE BUTTON FOR 3 SECONDS TO GO ON"
-                                              : "HOLD THE BUTTON FOR 3 SECONDS TO OPEN THE LINK",
-                         w / 2, h * 0.71f, 2.2f * unit, ink);
-        Circle b = gateButton();
-        float progress = float(std::min(1.0, gateHeld_ / kGateHoldSeconds));
-        circle(list, b.x, b.y, b.radius,
-               gateHolding_ ? Color{1, 0.72f, 0.55f, 1} : Color{1, 0.82f, 0.62f, 1});
-        padlock(list, b.x, b.y, b.radius * 0.8f, {0.45f, 0.32f, 0.3f, 1});
-        float barW = w * 0.4f, barY = b.y - b.radius - 6 * unit;
-        list.rect(w / 2 - barW / 2, barY, barW, 3 * unit, {0.85f, 0.83f, 0.9f, 1}, 1.5f * unit);
-        if (progress > 0)
-            list.rect(w / 2 - barW / 2, barY, barW * progress, 3 * unit, {0.45f, 0.78f, 0.55f, 1},
-                      1.5f * unit);
+    if (gateOpen()) {
+        const ParentalGate& gate = engine_.app().gate();
+        list.rect(0, 0, w, h, {0.1f, 0.08f, 0.15f, 0.75f});
+        list.rect(w * 0.08f, h * 0.05f, w * 0.84f, h * 0.9f, {0.98f, 0.96f, 1, 1}, 5 * unit);
+        list.textCentred("FOR GROWN-UPS", w / 2, h * 0.88f, 5 * unit, ink);
+        list.textCentred(gate.question().text(), w / 2, h * 0.79f, 4.5f * unit, ink);
+        // The answer's boxes, filled as the digits are typed.
+        float box = 9 * unit, gap = 2 * unit;
+        for (int i = 0; i < ParentalGate::kDigits; ++i) {
+            float x = w / 2 - box - gap / 2 + float(i) * (box + gap), y = h * 0.66f;
+            list.rect(x, y, box, box * 1.1f, {0.9f, 0.88f, 0.95f, 1}, 1.5f * unit);
+            if (i < int(gate.typed().size()))
+                list.textCentred(gate.typed().substr(size_t(i), 1), x + box / 2, y + box * 0.55f, 6 * unit,
+                                 ink);
+        }
+        for (int d = 0; d <= 9; ++d) {
+            ScreenRect r = digitButton(d);
+            bool down = captured_ && pressed_ == Target(Digit0 + d);
+            list.rect(r.x, r.y, r.w, r.h, down ? Color{1, 0.72f, 0.55f, 1} : Color{1, 0.86f, 0.68f, 1},
+                      r.w * 0.2f);
+            list.textCentred(std::to_string(d), r.centreX(), r.centreY(), r.h * 0.45f, ink);
+        }
         closeSign(list, closeButton());
     }
 }

@@ -1,18 +1,21 @@
 // What the platform itself draws over the game: the simulated adverts (a banner strip, a full-screen
-// TEST interstitial, a TEST video) and the parental gate that stands before every outside link.
-// Shared by every backend with a screen. An overlay never appears while the pointer is held, and
-// while one is open the pointer and back key are its own, not the game's.
+// TEST interstitial, a TEST video), the parental gate that stands before every outside link and
+// every tap on an advert's content, and the sound button. Run by the frame driver for every backend.
+// An overlay never appears while the pointer is held, and a press it takes never reaches the game.
 #pragma once
 
 #include "platform/core/Input.h"
+#include "platform/core/ScreenRect.h"
 #include "platform/render/DrawList.h"
+#include "platform/ui/SoundButton.h"
 
-#include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 class Engine;
 class SimulatedAdverts;
+struct OverlayTarget;
 } // namespace platform
 
 namespace platform::render {
@@ -20,68 +23,69 @@ namespace platform::render {
 class PlatformOverlays {
   public:
     static constexpr double kCloseButtonSeconds = 3; // until an interstitial's close button shows
-    static constexpr double kGateHoldSeconds = 3;    // the grown-up's hold that opens a link
+    // Overlay buttons' side as a share of the screen's short side: 187 pixels on a 2532 x 1170
+    // phone (10 mm), never under 48 pixels.
+    static constexpr float kButtonShare = 0.16f;
+    // Where a tap on the simulated adverts' content leads (through the gate).
+    static constexpr const char* kTestAdvertLink = "https://example.com/test-advert";
 
-    // interactive: a person is at the screen. Then adverts wait for the player to close them, taps
-    // on an open overlay go to it, and links pass the parental gate before launch() gets them.
-    // Otherwise (script and autoplay runs) adverts close themselves as in headless runs, input goes
-    // to the game unchanged and links only go to launch(). Installs the link opener of the
-    // engine's App; the engine must outlive this.
-    PlatformOverlays(Engine& engine, bool interactive, std::function<void(const std::string&)> launch);
-    ~PlatformOverlays();
+    // interactive: a person is at the screen. Then full-screen adverts wait for the player to close
+    // them and take every press meanwhile. Otherwise (script and built-in player runs) they close
+    // themselves as in headless runs and only their close button takes presses. The banner, the
+    // gate and the sound button behave the same either way. The engine must outlive this.
+    PlatformOverlays(Engine& engine, bool interactive);
     PlatformOverlays(const PlatformOverlays&) = delete;
     PlatformOverlays& operator=(const PlatformOverlays&) = delete;
 
     // Takes the player's input of this frame (screen pixels, with edges) on a screen of that size and
     // returns the input the game gets. Call once a frame before Engine::tick.
     Input update(const Input& player, int screenWidth, int screenHeight);
-    // Adds the open overlays on top of the list.
+    // Brings the layout and the engine's OverlayTargets up to date after the frame (a link asked for
+    // in it opened the gate, say).
+    void afterFrame();
+    // Adds the overlays on top of the list: sound button, banner, full-screen advert, gate.
     void draw(DrawList& list) const;
 
-    // True while an overlay takes the pointer (a full-screen advert or the gate is up).
+    // True while an overlay takes every press (the gate, or a full-screen advert a person closes).
     bool blocking() const;
-    bool gateOpen() const { return gateShown_; }
-    // The link waiting behind the gate; empty when none.
-    const std::string& pendingLink() const { return pendingLink_; }
-    // Seconds the gate's button has been held so far.
-    double gateHeld() const { return gateHeld_; }
+    bool gateOpen() const;
+    SoundButton& soundButton() { return sound_; }
 
-    // --- layout, in screen pixels of the last update (for tests and scripts) ---
-    struct Circle {
-        float x = 0, y = 0, radius = 0;
-        bool contains(float px, float py) const;
-    };
-    Circle closeButton() const; // of the advert or the gate, top right
-    Circle gateButton() const;  // the button to hold
-    // Banner strip: bottom y and height; height 0 when no banner shows.
-    float bannerY() const;
-    float bannerHeight() const;
+    // --- layout, in screen pixels of the last update ---
+    // The banner's strip while a banner is on screen; empty otherwise.
+    ScreenRect bannerRect() const;
+    // The screen less the banner's strip (and its margin): where the game is laid out.
+    ScreenRect playArea() const;
+    ScreenRect closeButton() const; // of the advert or the gate, top right
+    ScreenRect digitButton(int digit) const;
+    // Every overlay by name ("SoundButton", "AdvertClose", "GateDigit0".., "GateClose", ...).
+    std::vector<OverlayTarget> targets() const;
 
   private:
     enum class Full { Nothing, Interstitial, Video };
+    // What a press can land on; Digit0 + n for the digits.
+    enum Target { None = -1, Digit0 = 0, GateClose = 10, AdvertClose, Advert, Banner };
+
     SimulatedAdverts* adverts() const;
-    void openGate(const std::string& url, std::function<void()> onPassed = {});
-    void press(float x, float y);
-    void release(float x, float y);
+    void layout(int screenWidth, int screenHeight);
+    Target targetAt(float x, float y) const;
+    void activate(Target target);
     void back();
     bool closeVisible() const;
+    ScreenRect advertCard() const;
+    void publish();
 
     Engine& engine_;
     bool interactive_;
-    std::function<void(const std::string&)> launch_;
     int width_ = 1280, height_ = 720;
     Full full_ = Full::Nothing; // the full-screen advert on screen
     double fullTime_ = 0;       // seconds it has been on screen
     bool banner_ = false, bannerTop_ = false;
     float bannerMargin_ = 0;
-    std::string pendingLink_;
-    std::function<void()> pendingPass_; // what passing the gate does (launch the link, or else)
-    bool gateShown_ = false;
-    double gateHeld_ = 0;
-    bool gateHolding_ = false; // the press began on the gate's button
-    bool closePressed_ = false;
+    Target pressed_ = None; // what the press now held began on
     bool captured_ = false; // the pointer went down on an overlay and is not yet up
     Input game_;            // the game's input of the last frame
+    SoundButton sound_;
 };
 
 } // namespace platform::render

@@ -1,28 +1,28 @@
 // The sound button's place, its taps and its picture. The picture is built from the draw list's
 // plain shapes (a disc, a rounded box, quads), sized from the button's radius.
-#include "backend/audio/SoundButton.h"
+#include "platform/ui/SoundButton.h"
 
-#include "backend/audio/SoundDevice.h"
+#include "platform/core/Engine.h"
+#include "platform/media/MuteSwitch.h"
 #include "platform/media/Sound.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace backend {
+namespace platform {
 
 namespace {
 
-using platform::Color;
-using platform::render::DrawList;
-using platform::render::QuadCorners;
-using platform::render::RoundedBox;
-using platform::render::TextureRegion;
+using render::DrawList;
+using render::QuadCorners;
+using render::RoundedBox;
+using render::TextureRegion;
 
 constexpr Color kFace{1.0f, 0.97f, 0.9f, 0.92f};
 constexpr Color kFaceMuted{0.93f, 0.9f, 0.95f, 0.92f};
 constexpr Color kInk{0.36f, 0.29f, 0.55f, 1};
 constexpr Color kCross{0.95f, 0.45f, 0.45f, 1};
-constexpr TextureRegion kWhite{0.5f, 0.5f, 0.5f, 0.5f, platform::render::kWhiteTexture};
+constexpr TextureRegion kWhite{0.5f, 0.5f, 0.5f, 0.5f, render::kWhiteTexture};
 
 // A bar from (x0, y0) to (x1, y1), `thick` wide, with round ends.
 void bar(DrawList& list, float x0, float y0, float x1, float y1, float thick, Color color) {
@@ -38,21 +38,19 @@ void bar(DrawList& list, float x0, float y0, float x1, float y1, float thick, Co
 
 } // namespace
 
-bool SoundButton::Circle::contains(float px, float py) const {
-    return std::hypot(px - x, py - y) <= radius;
-}
-
-SoundButton::Circle SoundButton::area() const {
-    float r = std::max(26.0f, float(std::min(width_, height_)) * 0.04f);
-    return {float(width_) - 1.5f * r, float(height_) - topInset_ - 1.4f * r, r};
+void SoundButton::place(const ScreenRect& area, float shortSide, bool shown) {
+    float side = std::round(std::max(48.0f, kHitShare * shortSide));
+    float margin = std::round(0.02f * shortSide);
+    hit_ = {area.x + area.w - margin - side, area.y + area.h - margin - side, side, side};
+    shown_ = shown;
 }
 
 void SoundButton::apply() {
     // Muted is both of the player's switches off, so the button's state is kept between runs and
     // follows the grown-ups' corner.
-    const platform::PlayerSettings& s = engine_.app().playerSettings();
+    const PlayerSettings& s = engine_.app().playerSettings();
     muted_ = !s.effects && !s.music;
-    if (auto* device = dynamic_cast<SoundDevice*>(&engine_.system<platform::Audio>().device()))
+    if (auto* device = dynamic_cast<MuteSwitch*>(&engine_.system<Audio>().device()))
         if (device->muted() != muted_) device->setMuted(muted_);
 }
 
@@ -62,32 +60,31 @@ void SoundButton::toggle() {
     apply();
 }
 
-platform::Input SoundButton::update(const platform::Input& player, int screenWidth, int screenHeight,
-                                    float topInset) {
-    width_ = std::max(1, screenWidth);
-    height_ = std::max(1, screenHeight);
-    topInset_ = std::max(0.0f, topInset);
+Input SoundButton::update(const Input& player) {
     apply();
-    Circle button = area();
-    if (player.pressed && button.contains(player.x, player.y)) captured_ = true;
+    if (!shown_) captured_ = false;
+    if (shown_ && player.pressed && hit_.contains(player.x, player.y)) captured_ = true;
     if (!captured_) {
         pressedLook_ = false;
         return player;
     }
-    pressedLook_ = player.held && button.contains(player.x, player.y);
+    pressedLook_ = player.held && hit_.contains(player.x, player.y);
     if (player.released || !player.held) {
         captured_ = false;
         pressedLook_ = false;
-        if (button.contains(player.x, player.y)) toggle();
+        if (hit_.contains(player.x, player.y)) toggle();
     }
-    platform::Input game = player;
+    Input game = player;
     game.held = game.pressed = game.released = false;
     return game;
 }
 
 void SoundButton::draw(DrawList& list) const {
-    Circle c = area();
-    float r = c.radius * (pressedLook_ ? 0.9f : 1.0f);
+    if (!shown_) return;
+    struct {
+        float x, y;
+    } c{hit_.centreX(), hit_.centreY()};
+    float r = pictureRadius() * (pressedLook_ ? 0.9f : 1.0f);
     list.rect(c.x - r, c.y - r, 2 * r, 2 * r, muted_ ? kFaceMuted : kFace, r);
 
     // The speaker, a little left of centre: a box and its cone.
@@ -118,4 +115,4 @@ void SoundButton::draw(DrawList& list) const {
     }
 }
 
-} // namespace backend
+} // namespace platform
