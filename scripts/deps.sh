@@ -28,9 +28,10 @@ ensure_packages() {
 CUPCAKE_BUILD_PACKAGES=(cmake g++ make pkg-config nlohmann-json3-dev libgtest-dev libbenchmark-dev libstb-dev python3)
 # Packages for the window, sound and art.
 CUPCAKE_WINDOW_PACKAGES=(libsdl2-dev libopenal-dev libgles-dev librsvg2-bin fonts-comfortaa xvfb xauth)
-# Packages for the web build and its browser test: emscripten, the art tools, and Debian's chromium
+# Packages for the web build and its browser test: emscripten, the art tools (optipng re-compresses
+# the web build's PNGs), and Debian's chromium
 # driven by npm's playwright-core (never a downloaded browser). npm itself comes with some nodejs
 # builds: web/test-web installs Debian's npm only when there is no npm command.
-CUPCAKE_WEB_PACKAGES=(cmake make emscripten nodejs chromium libstb-dev nlohmann-json3-dev librsvg2-bin python3)
+CUPCAKE_WEB_PACKAGES=(cmake make emscripten nodejs chromium libstb-dev nlohmann-json3-dev librsvg2-bin optipng python3)
 # The fuzzers (cmake/fuzz.cmake): built, and their tests run, when the compiler is clang.
 CUPCAKE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -707,6 +707,8 @@ CAKES = [  # dome, liner, topping of the dome
     (PAL["choc"], PAL["mint"], "chips"),
     ("#ffb0b8", PAL["sky"], "dots"),
     ("#d9c4ff", PAL["yellow"], "stars"),
+    ("#c6ecb0", PAL["lilac"], "hearts"),
+    ("#ffd9a0", PAL["teal"], "berries"),
 ]
 
 
@@ -722,6 +724,13 @@ def cupcake(i, w=340, h=300, sw=7):
     elif deco == "dots":
         out.append("".join(circle(170 + dx, 72 + dy, 8, "#ffffff", None, 0, 'opacity="0.9"')
                            for dx, dy in ((-90, 22), (-40, -12), (14, 26), (64, -8), (104, 30), (-8, -36), (40, 52), (-64, 50))))
+    elif deco == "hearts":
+        out.append("".join(heart(170 + dx, 72 + dy, 10, "#ff9ec0", 0)
+                           for dx, dy in ((-88, 24), (-34, -14), (24, 28), (80, -4), (-10, 50), (98, 38))))
+    elif deco == "berries":
+        out.append("".join(circle(170 + dx, 72 + dy, 10, "#7d8cf0", line_of("#7d8cf0"), 3)
+                           + circle(166 + dx, 68 + dy, 3, "#ffffff", None, 0)
+                           for dx, dy in ((-86, 22), (-36, -12), (16, 26), (66, -8), (104, 30), (-12, 48), (46, 50))))
     else:
         out.append("".join(path(smooth_star(star_points(170 + dx, 72 + dy, 11, 5.5)), "#fff6c0", None, 0)
                            for dx, dy in ((-88, 22), (-30, -16), (30, 30), (84, -2), (-14, 48), (100, 40))))
@@ -729,10 +738,11 @@ def cupcake(i, w=340, h=300, sw=7):
     return group([body], "scale(%s %s)" % (f(sx), f(sy))) if (sx, sy) != (1, 1) else body
 
 
-for _i in range(4):
+for _i in range(len(CAKES)):
     variant("Cupcake-%d" % _i, 340, 300, (lambda k: (lambda: cupcake(k)))(_i))
 
-CREAMS = ["#fffaf2", "#ffc4d6", "#dcae8e", "#b9f0d6", "#cfe0ff"]  # vanilla, strawberry, chocolate, mint, blueberry
+# vanilla, strawberry, chocolate, mint, blueberry, lemon, grape
+CREAMS = ["#fffaf2", "#ffc4d6", "#dcae8e", "#b9f0d6", "#cfe0ff", "#fff0a0", "#dcbcff"]
 
 
 def cream(i):
@@ -740,7 +750,7 @@ def cream(i):
     return cream_swirl(195, 196, 380, 200, c, 7, 3) + sprinkles(195, 130, 120, 40, 10, i + 1, size=6)
 
 
-for _i in range(5):
+for _i in range(len(CREAMS)):
     variant("Cream-%d" % _i, 390, 220, (lambda k: (lambda: cream(k)))(_i))
 
 
@@ -751,7 +761,7 @@ def dollop(i):
             + circle(37.5, 34, 20, light(c, 0.3), None, 0) + shine(30, 26, 9, 5, -25, 0.8))
 
 
-for _i in range(1, 5):
+for _i in range(1, len(CREAMS)):
     variant("Dollop-%d" % _i, 75, 75, (lambda k: (lambda: dollop(k)))(_i))
 
 
@@ -760,10 +770,24 @@ def top(i):
         return cream_swirl(90, 124, 150, 100, "#ffc4d6", 5, 2) + cherry(92, 40, 15)
     if i == 1:
         return cream_swirl(90, 124, 160, 104, "#dcae8e", 5, 3) + strawberry(90, 26, 20)
-    return cream_swirl(90, 124, 160, 116, "#ffffff", 5, 3) + sprinkles(90, 84, 52, 26, 12, 5, size=6) + soft_star(90, 22, 20, PAL["yellow"], 4)
+    if i == 2:
+        return cream_swirl(90, 124, 160, 116, "#ffffff", 5, 3) + sprinkles(90, 84, 52, 26, 12, 5, size=6) + soft_star(90, 22, 20, PAL["yellow"], 4)
+    if i == 3:  # mint with a heart
+        return cream_swirl(90, 124, 156, 104, "#b9f0d6", 5, 3) + heart(90, 30, 18, PAL["rose"], 4) + shine(84, 24, 4, 3)
+    if i == 4:  # a birthday candle
+        return (cream_swirl(90, 124, 156, 98, "#cfe0ff", 5, 2) + rect(82, 20, 16, 46, 6, "#ffffff", line_of(PAL["sky"]), 4)
+                + line(83, 32, 97, 26, PAL["rose"], 4) + line(83, 46, 97, 40, PAL["rose"], 4)
+                + path("M90 2 C80 12 82 20 90 20 C98 20 100 12 90 2 Z", PAL["gold"], "auto", 3))
+    # lemon with a daisy
+    petals = "".join(ellipse(90 + 13 * math.cos(a), 28 + 13 * math.sin(a), 9, 6, "#ffffff", line_of(PAL["grey"]), 3,
+                             'transform="rotate(%d %s %s)"' % (round(math.degrees(a)), f(90 + 13 * math.cos(a)),
+                                                                f(28 + 13 * math.sin(a))))
+                     for a in [k * math.pi / 3 for k in range(6)])
+    return cream_swirl(90, 124, 160, 104, "#fff0a0", 5, 3) + petals + circle(90, 28, 8, PAL["gold"], "auto", 3)
 
 
-for _i in range(3):
+TOPS = 6
+for _i in range(TOPS):
     variant("Top-%d" % _i, 180, 130, (lambda k: (lambda: top(k)))(_i))
 
 
@@ -781,6 +805,29 @@ def character(i):
                 + poly([(30, 40), (32, 20), (48, 32)], PAL["pink"], None, 0) + poly([(110, 40), (108, 20), (92, 32)], PAL["pink"], None, 0)
                 + ellipse(70, 80, 56, 50, c, "auto", 6) + face(70, 76, 46)
                 + "".join(line(70 + s * 34, 92 + d, 70 + s * 58, 88 + d * 2, line_of(c), 3) for s in (-1, 1) for d in (0, 8)))
+    if i == 3:  # bunny
+        c = "#ffffff"
+        return (ellipse(48, 34, 14, 34, c, line_of(PAL["grey"]), 5, 'transform="rotate(-12 48 34)"')
+                + ellipse(92, 34, 14, 34, c, line_of(PAL["grey"]), 5, 'transform="rotate(12 92 34)"')
+                + ellipse(48, 36, 6, 24, PAL["pink"], None, 0, 'transform="rotate(-12 48 36)"')
+                + ellipse(92, 36, 6, 24, PAL["pink"], None, 0, 'transform="rotate(12 92 36)"')
+                + ellipse(70, 90, 54, 46, c, line_of(PAL["grey"]), 6) + face(70, 86, 42, mouth=False)
+                + ellipse(70, 100, 6, 4, PAL["rose"], None, 0) + path("M62 106 Q66 112 70 106 Q74 112 78 106", "none", INK, 3))
+    if i == 4:  # frog
+        c = PAL["green"]
+        return (circle(40, 42, 22, c, "auto", 5) + circle(100, 42, 22, c, "auto", 5)
+                + ellipse(70, 88, 60, 44, c, "auto", 6)
+                + circle(40, 42, 12, "#ffffff", None, 0) + circle(100, 42, 12, "#ffffff", None, 0)
+                + circle(42, 44, 7, INK, None, 0) + circle(98, 44, 7, INK, None, 0)
+                + circle(40, 40, 2.5, "#ffffff", None, 0) + circle(96, 40, 2.5, "#ffffff", None, 0)
+                + ellipse(36, 96, 10, 6, "#ff8fb1", None, 0, 'opacity="0.55"') + ellipse(104, 96, 10, 6, "#ff8fb1", None, 0, 'opacity="0.55"')
+                + path("M44 92 Q70 116 96 92", "none", INK, 4))
+    if i == 5:  # piglet
+        c = "#ffc2d4"
+        return (poly([(22, 50), (26, 14), (56, 36)], c, "auto", 5) + poly([(118, 50), (114, 14), (84, 36)], c, "auto", 5)
+                + circle(70, 78, 56, c, "auto", 6) + face(70, 66, 48, mouth=False)
+                + ellipse(70, 96, 20, 14, "#ff9ebb", "auto", 4) + ellipse(63, 96, 3.5, 5, shade("#ff9ebb", 0.5), None, 0)
+                + ellipse(77, 96, 3.5, 5, shade("#ff9ebb", 0.5), None, 0))
     c = PAL["yellow"]  # chick
     return (path("M70 14 Q78 2 86 10 Q80 12 78 20", "none", line_of(c), 5) + circle(70, 76, 58, c, "auto", 6)
             + ellipse(28, 96, 16, 24, shade(c, 0.08), "auto", 4, 'transform="rotate(25 28 96)"')
@@ -788,13 +835,14 @@ def character(i):
             + face(70, 66, 44, mouth=False) + poly([(60, 84), (80, 84), (70, 98)], PAL["coral"], "auto", 4))
 
 
-for _i in range(3):
+FACES = 6
+for _i in range(FACES):
     variant("char-%d" % _i, 140, 140, (lambda k: (lambda: character(k)))(_i))
 
 
 def pattern(i):
     band = "M6 18 Q120 32 234 18 L218 86 Q120 98 22 86 Z"
-    colors = [PAL["rose"], PAL["teal"], PAL["lilac"]]
+    colors = [PAL["rose"], PAL["teal"], PAL["lilac"], PAL["coral"], PAL["blue"], PAL["green"]]
     c = colors[i]
     out = [path(band, c, "auto", 5)]
     if i == 0:
@@ -802,12 +850,25 @@ def pattern(i):
     elif i == 1:
         out.append(path("M22 60 " + " ".join("L%d %d" % (x, 42 if k % 2 == 0 else 70) for k, x in enumerate(range(40, 222, 20))),
                         "none", "#ffffff", 8))
-    else:
+    elif i == 2:
         out += [heart(x, 56, 11, "#ffffff", 0) for x in range(44, 210, 38)]
+    elif i == 3:
+        out += [path(smooth_star(star_points(x, 55, 13, 6.5)), "#fff6c0", None, 0) for x in range(42, 214, 34)]
+    elif i == 4:  # candy stripes
+        out += [path("M%d 28 L%d 28 L%d 86 L%d 86 Z" % (x, x + 12, x - 14, x - 26), "#ffffff", None, 0, 'opacity="0.9"')
+                for x in range(48, 224, 28)]
+        out.append(path(band, "none", line_of(c), 5))
+    else:  # little flowers
+        for k, x in enumerate(range(44, 214, 42)):
+            y = 54 + (5 if k % 2 else -5)
+            out += [circle(x + 7 * math.cos(a), y + 7 * math.sin(a), 6, "#ffffff", None, 0)
+                    for a in [j * 2 * math.pi / 5 for j in range(5)]]
+            out.append(circle(x, y, 5, PAL["gold"], None, 0))
     return "".join(out)
 
 
-for _i in range(3):
+PATTERNS = 6
+for _i in range(PATTERNS):
     variant("pattern-%d" % _i, 240, 100, (lambda k: (lambda: pattern(k)))(_i))
 
 
@@ -828,13 +889,26 @@ def horn(i):
         return (path("M100 126 Q92 70 62 40", "none", line_of(c), 8) + path("M160 126 Q168 70 198 40", "none", line_of(c), 8)
                 + circle(58, 34, 20, PAL["pink"], "auto", 5) + circle(202, 34, 20, PAL["pink"], "auto", 5)
                 + shine(52, 28, 6, 4) + shine(196, 28, 6, 4))
+    if i == 4:  # little dino spikes
+        c = PAL["mint"]
+        return "".join(path("M%s 126 Q%s %s %s %s Q%s %s %s 126 Z" % (f(x - w), f(x - w * 0.3), f(126 - h * 0.6), f(x), f(126 - h),
+                                                                     f(x + w * 0.3), f(126 - h * 0.6), f(x + w)), c, "auto", 5)
+                       + shine(x - w * 0.3, 126 - h * 0.45, 3, h * 0.12, 15, 0.6)
+                       for x, w, h in ((74, 30, 62), (130, 36, 96), (186, 30, 62)))
+    if i == 5:  # curly ram horns
+        c = PAL["lilac"]
+        a = "M96 124 C70 120 44 96 48 64 C52 36 88 30 96 54 C102 74 78 82 72 66"
+        b = "M164 124 C190 120 216 96 212 64 C208 36 172 30 164 54 C158 74 182 82 188 66"
+        return (path(a, "none", line_of(c), 26) + path(a, "none", c, 17) + path(b, "none", line_of(c), 26)
+                + path(b, "none", c, 17))
     c = "#e2b98f"  # antlers
     a = ("M92 126 Q84 80 60 50 M74 68 Q52 66 40 44 M64 56 Q66 30 54 12")
     b = ("M168 126 Q176 80 200 50 M186 68 Q208 66 220 44 M196 56 Q194 30 206 12")
     return path(a, "none", line_of(c), 20) + path(a, "none", c, 12) + path(b, "none", line_of(c), 20) + path(b, "none", c, 12)
 
 
-for _i in range(4):
+HORNS = 6
+for _i in range(HORNS):
     variant("Horn-%d" % _i, 260, 130, (lambda k: (lambda: horn(k)))(_i))
 
 
@@ -845,19 +919,46 @@ def decor(i):
         return strawberry(80, 66, 44, 6)
     if i == 2:
         return soft_star(80, 62, 52, PAL["yellow"], 6) + face(80, 66, 30, cheeks=False)
-    return heart(80, 62, 44, PAL["rose"], 6) + shine(60, 44, 10, 6)
+    if i == 3:
+        return heart(80, 62, 44, PAL["rose"], 6) + shine(60, 44, 10, 6)
+    if i == 4:  # a lollipop
+        swirl = "M80 44 m-8 0 a8 8 0 1 1 16 0 a16 16 0 1 1 -32 0 a24 24 0 1 1 48 0"
+        return (rect(75, 66, 10, 52, 5, "#ffffff", line_of(PAL["grey"]), 4) + circle(80, 44, 40, PAL["sky"], "auto", 6)
+                + path(swirl, "none", "#ffffff", 7) + shine(62, 26, 9, 5))
+    # a little doughnut
+    ring = ('<path d="M80 6 a62 54 0 1 0 0.1 0 Z M80 47 a18 14 0 1 1 -0.1 0 Z" fill-rule="evenodd" fill="%s" '
+            'stroke="%s" stroke-width="6" stroke-linejoin="round"/>')
+    return (ring % (PAL["cake"], line_of(PAL["cake"]))
+            + path(blob_path(80, 56, 54, 44, 8, 0.08), PAL["pink"], None, 0)
+            + ellipse(80, 61, 19, 15, PAL["cake"], line_of(PAL["cake"]), 5)
+            + sprinkles(80, 56, 48, 38, 14, 4, size=6) + ellipse(80, 61, 16, 12, PAL["cake"], None, 0))
 
 
-for _i in range(4):
+DECORS = 6
+for _i in range(DECORS):
     variant("Decor-%d" % _i, 160, 120, (lambda k: (lambda: decor(k)))(_i))
 
 
 def eyes(i):
+    if i == 4:  # in love: heart eyes
+        return (heart(62, 40, 22, PAL["cherry"], 4) + heart(158, 40, 22, PAL["cherry"], 4)
+                + shine(54, 32, 5, 3) + shine(150, 32, 5, 3)
+                + ellipse(30, 70, 17, 10, "#ff8fb1", None, 0, 'opacity="0.55"')
+                + ellipse(190, 70, 17, 10, "#ff8fb1", None, 0, 'opacity="0.55"')
+                + path("M94 64 Q110 80 126 64", "none", INK, 8))
+    if i == 5:  # cool sunglasses
+        lens = "M%s 26 H%s Q%s 26 %s 40 Q%s 66 %s 66 Q%s 66 %s 40 Q%s 26 %s 26 Z"
+        glasses = "".join(path(lens % (f(x - 38), f(x + 38), f(x + 44), f(x + 42), f(x + 36), f(x + 8), f(x - 36), f(x - 42),
+                                      f(x - 44), f(x - 38)), "#6a4a8c", line_of("#6a4a8c"), 5) + shine(x - 18, 38, 12, 5, -15, 0.5)
+                          for x in (62, 158))
+        return (glasses + path("M100 36 Q110 30 120 36", "none", "#6a4a8c", 7)
+                + path("M92 80 Q110 94 128 80", "none", INK, 8))
     moods = ["happy", "closed", "big", "wink"]
     return face(110, 40, 96, moods[i]) if i != 1 else face(110, 44, 96, "closed")
 
 
-for _i in range(4):
+EYES = 6
+for _i in range(EYES):
     variant("Eyes-%d" % _i, 220, 100, (lambda k: (lambda: eyes(k)))(_i))
 
 
@@ -881,12 +982,24 @@ def ear(i):
             return (ellipse(100, 76, 44, 72, c, "auto", 7, 'transform="rotate(-24 100 76)"')
                     + ellipse(102, 80, 22, 50, inner, None, 0, 'transform="rotate(-24 102 80)"'))
         return ear_pair(s, "#ffffff", PAL["pink"])
-    def s(c, inner):  # mouse
-        return circle(90, 78, 70, c, "auto", 7) + circle(90, 78, 44, inner, None, 0)
-    return ear_pair(s, PAL["grey"], PAL["pink"])
+    if i == 3:
+        def s(c, inner):  # mouse
+            return circle(90, 78, 70, c, "auto", 7) + circle(90, 78, 44, inner, None, 0)
+        return ear_pair(s, PAL["grey"], PAL["pink"])
+    if i == 4:
+        def s(c, inner):  # fox: tall and pointed, with white insides and dark tips
+            return (path("M26 148 Q30 60 70 6 Q120 60 168 124 Z", c, "auto", 7)
+                    + path("M58 130 Q62 76 74 42 Q104 80 130 118 Z", inner, None, 0)
+                    + path("M50 46 Q62 24 70 6 Q82 20 96 36 Q74 30 50 46 Z", shade(c, 0.45), None, 0))
+        return ear_pair(s, "#ffb27a", "#fff6ee")
+    def s(c, inner):  # puppy: floppy ears hanging at the sides
+        return (path("M150 24 C90 10 30 30 24 90 C20 130 48 150 70 140 C100 126 120 80 160 56 Z", c, "auto", 7)
+                + path("M120 40 C80 34 50 52 46 92 C44 116 58 124 70 118", "none", light(c, 0.35), 9))
+    return ear_pair(s, "#c99a78", PAL["pink"])
 
 
-for _i in range(4):
+EARS = 6
+for _i in range(EARS):
     variant("Ear-%d" % _i, 460, 150, (lambda k: (lambda: ear(k)))(_i))
 
 
@@ -913,6 +1026,20 @@ def panel():
 def panel_wide():
     return (rect(10, 20, 620, 990, 70, "#d9c9ef", None, 0) + rect(10, 10, 620, 990, 70, "#fffaff", PAL["lilac"], 12)
             + rect(34, 34, 572, 942, 54, "none", PAL["lavender"], 6, 'stroke-dasharray="2 22"'))
+
+
+@frame("Panel-Grid", 916, 694, CANVAS_PPU)
+def panel_grid():
+    # the choice scene's panel of six variants a row, shown at 1.5 times this size
+    return (rect(8, 14, 900, 674, 48, "#d9c9ef", None, 0) + rect(8, 8, 900, 674, 48, "#fffaff", PAL["lilac"], 8)
+            + rect(24, 24, 868, 642, 36, "none", PAL["lavender"], 4, 'stroke-dasharray="2 15"'))
+
+
+@frame("Panel-Pair", 520, 760, CANVAS_PPU)
+def panel_pair():
+    # a side panel of two columns of variants
+    return (rect(10, 18, 500, 734, 60, "#d9c9ef", None, 0) + rect(10, 10, 500, 734, 60, "#fffaff", PAL["lilac"], 10)
+            + rect(30, 30, 460, 694, 46, "none", PAL["lavender"], 6, 'stroke-dasharray="2 22"'))
 
 
 # ---------------------------------------------------------------- scene 6 hangings
@@ -1115,33 +1242,40 @@ def head_blob(cx, cy, r):
 
 
 TILE_COLORS = [PAL["pink"], PAL["sky"], PAL["mint"], PAL["yellow"], PAL["lilac"]]
+P, S, M, Y, L = TILE_COLORS
+# The tile of each variant, never the colour of what it shows (no pink piglet on pink).
+TILES = {
+    "horn": [P, S, M, Y, P, Y], "decor": [P, S, M, Y, Y, M], "eyes": [P, S, M, Y, L, P],
+    "ear": [P, S, M, Y, L, M], "cupcake": [M, Y, L, P, S, L], "top": [Y, L, P, S, M, L],
+    "char": [P, S, M, L, P, S], "pattern": [Y, L, P, S, M, Y], "cream": [None, M, Y, L, P, S, M],
+}
 
-for _i in range(4):
+for _i in range(6):
     variant("Choice-Horn-%d" % _i, 190, 190,
-            (lambda k: (lambda: choice(TILE_COLORS[k], fit(horn(k) + head_blob(130, 190, 90), 260, 250, 190))))(_i),
+            (lambda k: (lambda: choice(TILES["horn"][k], fit(horn(k) + head_blob(130, 190, 90), 260, 250, 190))))(_i),
             CANVAS_PPU)
-    variant("Choice-Decor-%d" % _i, 190, 190, (lambda k: (lambda: choice(TILE_COLORS[k], fit(decor(k), 160, 120, 190))))(_i),
+    variant("Choice-Decor-%d" % _i, 190, 190, (lambda k: (lambda: choice(TILES["decor"][k], fit(decor(k), 160, 120, 190))))(_i),
             CANVAS_PPU)
     variant("Choice-Eyes-%d" % _i, 190, 190,
-            (lambda k: (lambda: choice(TILE_COLORS[k], fit(circle(110, 50, 50, "#fff4e0", None, 0, 'opacity="0"') + eyes(k), 220, 100, 190))))(_i),
+            (lambda k: (lambda: choice(TILES["eyes"][k], fit(circle(110, 50, 50, "#fff4e0", None, 0, 'opacity="0"') + eyes(k), 220, 100, 190))))(_i),
             CANVAS_PPU)
     variant("Choice-Ear-%d" % _i, 190, 190,
-            (lambda k: (lambda: choice(TILE_COLORS[k], fit(group([ear(k)], "translate(0 0)") + head_blob(230, 200, 150), 460, 330, 190, 0.06))))(_i),
+            (lambda k: (lambda: choice(TILES["ear"][k], fit(group([ear(k)], "translate(0 0)") + head_blob(230, 200, 150), 460, 330, 190, 0.06))))(_i),
             CANVAS_PPU)
     # Cupcakes and creams sit on a tile two colours on, never on their own colour (pink on pink).
     variant("Choice-Cupcake-%d" % _i, 190, 190,
-            (lambda k: (lambda: choice(TILE_COLORS[(k + 2) % 5], fit(cupcake(k), 340, 300, 190))))(_i),
+            (lambda k: (lambda: choice(TILES["cupcake"][k], fit(cupcake(k), 340, 300, 190))))(_i),
             CANVAS_PPU)
-for _i in range(3):
+for _i in range(6):
     variant("Choice-Top-%d" % _i, 190, 190,
-            (lambda k: (lambda: choice(TILE_COLORS[(k + 3) % 5], fit(top(k), 180, 130, 190))))(_i), CANVAS_PPU)
-    variant("Choice-Char-%d" % _i, 190, 190, (lambda k: (lambda: choice(TILE_COLORS[k], fit(character(k), 140, 140, 190))))(_i),
+            (lambda k: (lambda: choice(TILES["top"][k], fit(top(k), 180, 130, 190))))(_i), CANVAS_PPU)
+    variant("Choice-Char-%d" % _i, 190, 190, (lambda k: (lambda: choice(TILES["char"][k], fit(character(k), 140, 140, 190))))(_i),
             CANVAS_PPU)
     variant("Choice-Pattern-%d" % _i, 190, 190,
-            (lambda k: (lambda: choice(TILE_COLORS[(k + 3) % 5], fit(pattern(k), 240, 100, 190, 0.1))))(_i), CANVAS_PPU)
-for _i in range(1, 5):
+            (lambda k: (lambda: choice(TILES["pattern"][k], fit(pattern(k), 240, 100, 190, 0.1))))(_i), CANVAS_PPU)
+for _i in range(1, len(CREAMS)):
     variant("Choice-Cream-%d" % _i, 190, 190,
-            (lambda k: (lambda: choice(TILE_COLORS[(k + 1) % 5], fit(cream(k), 390, 220, 190, 0.1))))(_i),
+            (lambda k: (lambda: choice(TILES["cream"][k], fit(cream(k), 390, 220, 190, 0.1))))(_i),
             CANVAS_PPU)
 
 

@@ -105,7 +105,7 @@ bool Autoplay::reachable(const platform::Object& o) const {
     // Asked every frame of a wait: the middle first, the whole area only when that is covered.
     auto area = platform::pressArea(o);
     if (!area) return false;
-    return engine_->hitTest(area->centreX(), area->centreY()) == &o || platform::visiblePress(o).has_value();
+    return platform::pressReaches(o, area->centreX(), area->centreY()) || platform::visiblePress(o).has_value();
 }
 
 Vec3 Autoplay::pressPointOf(const platform::Object& o) const {
@@ -123,7 +123,9 @@ std::string Autoplay::unreachable(std::string_view name) const {
     if (!o || reachable(*o)) return "";
     std::string target = "\"" + std::string(name) + "\"";
     if (auto area = platform::pressArea(*o)) {
+        std::string overlay = platform::overlayAt(*engine_, area->centreX(), area->centreY());
         const platform::Object* over = engine_->hitTest(area->centreX(), area->centreY());
+        if (!overlay.empty()) return target + " is covered by \"" + overlay + "\"";
         return target + " is covered" + (over ? " by \"" + over->name() + "\"" : "");
     }
     Vec3 s = screenOf(worldPointOf(*o));

@@ -9,6 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/OverlayTargets.h"
 
 #include <nlohmann/json.hpp>
 
@@ -149,6 +150,24 @@ TEST_F(HitFixture, VisiblePressIsTheMiddleOfWhatIsLeftUncovered) {
     // Wholly covered: nothing to press.
     button("Lid", {0, 0, 0}, {600, 600, 0});
     EXPECT_FALSE(visiblePress(wide));
+}
+
+TEST_F(HitFixture, PlatformOverlaysCoverWhatLiesUnderThemWhileShown) {
+    Object& wide = box("Wide", {0, 0, 0}, {4, 2, 1});
+    engine.tick({});
+    // A sound button over the right half of the box.
+    auto& overlays = OverlayTargets::of(engine);
+    overlays.targets = {{"SoundButton", true, ScreenRect{640, 288, 144, 144}}};
+    EXPECT_EQ(overlayAt(engine, 700, 360), "SoundButton");
+    EXPECT_FALSE(pressReaches(wide, 700, 360));
+    EXPECT_TRUE(pressReaches(wide, 600, 360));
+    auto v = visiblePress(wide);
+    ASSERT_TRUE(v);
+    EXPECT_LT(v->x, 640) << "the press moves off the overlay";
+
+    overlays.targets[0].visible = false;
+    EXPECT_EQ(overlayAt(engine, 700, 360), "");
+    EXPECT_TRUE(pressReaches(wide, 700, 360)) << "a hidden overlay covers nothing";
 }
 
 TEST_F(HitFixture, DumpShowsTheScreenAndEveryPressableObjectsRectangle) {

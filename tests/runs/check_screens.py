@@ -20,18 +20,17 @@ SCENES = [(0, "title", 1), (1, "kitchen", 2), (2, "moulds", 3), (3, "oven", 4), 
           (5, "frosting", 6), (6, "decoration", 0)]
 
 # Controls shown together with the pressed one, checked in the same dump: (script, pressed) -> names.
-CHOICE = ["CupcakeButton%d" % i for i in range(4)] + ["%sButton%d" % (k, i) for k in ("Top", "Char", "Pattern")
-                                                      for i in range(3)]
+CHOICE = ["%sButton%d" % (k, i) for k in ("Cupcake", "Top", "Char", "Pattern") for i in range(6)]
 CONTROLS = {
     ("title", "Play"): ["Privacy"],
     ("choice", "CupcakeButton2"): CHOICE,
-    ("frosting", "Cream2"): ["Cream%d" % i for i in range(1, 5)],
+    ("frosting", "Cream2"): ["Cream%d" % i for i in range(1, 7)],
     ("frosting", "Button"): ["Reply"],
     ("decoration", "HornBtn"): ["CreamBtn", "EyeBtn", "EarBtn"],
-    ("decoration", "HornChoice-1"): ["HornChoice-%d" % i for i in range(4)],
-    ("decoration", "CreamChoice-2"): ["CreamChoice-%d" % i for i in range(4)],
-    ("decoration", "EyeChoice-3"): ["EyeChoice-%d" % i for i in range(4)],
-    ("decoration", "EarChoice-0"): ["EarChoice-%d" % i for i in range(4)],
+    ("decoration", "HornChoice-1"): ["HornChoice-%d" % i for i in range(6)],
+    ("decoration", "CreamChoice-2"): ["CreamChoice-%d" % i for i in range(6)],
+    ("decoration", "EyeChoice-3"): ["EyeChoice-%d" % i for i in range(6)],
+    ("decoration", "EarChoice-0"): ["EarChoice-%d" % i for i in range(6)],
     ("decoration", "EatAgain"): ["Home", "Reply", "Rate"],
 }
 # Pressed, but only to begin a drag of the piping bag, which follows the finger anywhere: their

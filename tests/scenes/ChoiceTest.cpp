@@ -2,8 +2,8 @@
 // its row holds, the choice of all four kinds with real taps on the buttons, and the script that
 // plays the scene through to the frosting.
 #include "core/GameManager.h"
-#include "platform/ui/Button.h"
 #include "platform/media/Sprite.h"
+#include "platform/ui/Button.h"
 #include "support/GameFixture.h"
 #include "toppings/ToppingScript.h"
 
@@ -45,7 +45,7 @@ TEST_F(ChoiceScene, EveryVariantButtonPlacesACopyOfItsRow) {
     std::vector<std::string> buttons;
     for (platform::Object* child : find("Panel (2)")->transform().children())
         if (child->tryGet<platform::Button>()) buttons.push_back(child->name());
-    ASSERT_EQ(buttons.size(), 13u) << "four cupcakes, three tops, three characters, three patterns";
+    ASSERT_EQ(buttons.size(), 24u) << "six cupcakes, tops, characters and patterns";
     for (const std::string& name : buttons) {
         SCOPED_TRACE(name);
         engine.log().clear();
@@ -54,7 +54,7 @@ TEST_F(ChoiceScene, EveryVariantButtonPlacesACopyOfItsRow) {
         EXPECT_EQ(engine.log().errorCount(), 0);
     }
     run(3);
-    EXPECT_EQ(copiesUnderParent(), 4) << "only the four cupcakes stay";
+    EXPECT_EQ(copiesUnderParent(), 6) << "only the six cupcakes stay";
     EXPECT_EQ(engine.log().errorCount(), 0) << "every landing shows a frame its holder knows";
 }
 

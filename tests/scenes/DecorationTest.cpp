@@ -3,10 +3,10 @@
 // finish timeline, eating three bites a tap, restoring with an interstitial, the end moves and the
 // store link, the back key, and the frames every earlier choice can ask for.
 #include "eating/EatScript.h"
-#include "platform/motion/KeyframeAnimator.h"
 #include "platform/media/Particles.h"
 #include "platform/media/Sound.h"
 #include "platform/media/Sprite.h"
+#include "platform/motion/KeyframeAnimator.h"
 #include "scenes/Script3.h"
 #include "support/GameFixture.h"
 
@@ -391,6 +391,47 @@ TEST_F(Decoration, ShowsEveryCupcakeAndCreamTheEarlierScenesCanPass) {
         EXPECT_TRUE(find("CupCake")->get<platform::Sprite>().knows("Cupcake-" + std::to_string(n))) << n;
     for (int n : creams)
         EXPECT_TRUE(find("Cream")->get<platform::Sprite>().knows("Cream-" + std::to_string(n))) << n;
+    // The top, face and pattern kept from scene 4 are drawn here and in scene 5 whatever was chosen.
+    const std::pair<const char*, const char*> kept[] = {
+        {"TopToping", "Top-"}, {"CharToping", "char-"}, {"PatternToping", "pattern-"}};
+    const char* holders[] = {"KeptTop", "KeptFace", "KeptPattern"};
+    for (int scene : {5, 6}) {
+        load(scene);
+        for (size_t k = 0; k < 3; ++k) {
+            std::set<int> passed = numbersPassed("4-choice.json", kept[k].first);
+            EXPECT_FALSE(passed.empty()) << kept[k].first;
+            for (int n : passed)
+                EXPECT_TRUE(
+                    find(holders[k])->get<platform::Sprite>().knows(kept[k].second + std::to_string(n)))
+                    << "scene " << scene << " " << kept[k].second << n;
+        }
+    }
+}
+
+// Every variant button of every panel sends its copy onto its holder, which shows that variant.
+TEST_F(Decoration, EveryVariantOfEveryPanelLandsWithItsOwnFrame) {
+    struct Kind {
+        const char* button;
+        const char* choice;
+        const char* holder;
+        const char* prefix;
+    };
+    const Kind kinds[] = {{"HornBtn", "HornChoice-", "Singh1", "Horn-"},
+                          {"CreamBtn", "CreamChoice-", "Cr", "Decor-"},
+                          {"EyeBtn", "EyeChoice-", "Eye", "Eyes-"},
+                          {"EarBtn", "EarChoice-", "Kan", "Ear-"}};
+    load(6);
+    play("wait 2.2\n");
+    for (const Kind& k : kinds) {
+        play(std::string("click ") + k.button + "\n");
+        for (int n = 0; n < 6; ++n) {
+            SCOPED_TRACE(std::string(k.choice) + std::to_string(n));
+            play("click " + std::string(k.choice) + std::to_string(n) + "\nwait 1.1\n");
+            EXPECT_EQ(frameOf(k.holder), k.prefix + std::to_string(n));
+            EXPECT_EQ(scale(k.holder), Vec3(1, 1, 1));
+        }
+    }
+    EXPECT_EQ(engine.log().errorCount(), 0);
 }
 
 } // namespace

@@ -73,11 +73,11 @@ TEST_P(FrostingOpening, ShowsTheChosenCupcakeWithTheFrostingStateReset) {
     EXPECT_EQ(engine.log().errorCount(), 0);
 }
 
-// 0: back from the choice without a new one; 1 to 3: every cupcake the choice scene offers.
-INSTANTIATE_TEST_SUITE_P(Cakes, FrostingOpening, ::testing::Values(0, 1, 2, 3));
+// 0: back from the choice without a new one; 1 to 5: every cupcake the choice scene offers.
+INSTANTIATE_TEST_SUITE_P(Cakes, FrostingOpening, ::testing::Values(0, 1, 2, 3, 4, 5));
 
 TEST_F(Frosting, EveryCreamButtonRecordsItsCreamAndColoursTheCreamAndTheStamps) {
-    for (int n = 1; n <= 4; ++n) {
+    for (int n = 1; n <= 6; ++n) {
         SCOPED_TRACE(n);
         open(1);
         chooseCream(n);

@@ -1,5 +1,5 @@
 // What the web build's C++ library (an older libc++) lacks and the shared code uses: floating-point
-// to_chars / from_chars and the common std::ranges algorithms. Force-included into every web
+// to_chars / from_chars, bit_cast and the common std::ranges algorithms. Force-included into every web
 // source; the desktop build never sees it. Each piece drops out once the library has its own.
 #pragma once
 
@@ -8,6 +8,7 @@
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
 namespace std {
 
@@ -108,6 +110,14 @@ inline from_chars_result from_chars(const char* first, const char* last, float& 
                                     chars_format = chars_format::general) {
     return cupcake_compat::parse(first, last, value);
 }
+
+#ifndef __cpp_lib_bit_cast
+template <class To, class From>
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
+         is_trivially_copyable_v<From>) constexpr To bit_cast(const From& from) noexcept {
+    return __builtin_bit_cast(To, from);
+}
+#endif
 
 namespace ranges {
 inline constexpr cupcake_compat::sort_fn sort{};

@@ -155,6 +155,7 @@ class Engine {
         throw MissingComponent("facility not installed");
     }
     template <class S> S* trySystem() { return static_cast<S*>(findSystem(typeid(S))); }
+    template <class S> const S* trySystem() const { return static_cast<const S*>(findSystem(typeid(S))); }
     template <class S, class... A> S& addSystem(A&&... args) {
         auto s = std::make_unique<S>(std::forward<A>(args)...);
         S& r = *s;

@@ -6,6 +6,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/OverlayTargets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,10 +77,21 @@ std::optional<ScreenRect> pressArea(const Object& o) {
     return ScreenRect{x0, y0, x1 - x0, y1 - y0};
 }
 
+std::string overlayAt(const Engine& engine, float x, float y) {
+    if (const auto* overlays = engine.trySystem<OverlayTargets>())
+        for (const OverlayTarget& t : overlays->targets)
+            if (t.visible && t.hit && t.hit->contains(x, y)) return t.name;
+    return {};
+}
+
+bool pressReaches(const Object& o, float x, float y) {
+    const Engine& engine = o.engine();
+    return overlayAt(engine, x, y).empty() && engine.hitTest(x, y) == &o;
+}
+
 std::optional<VisiblePress> visiblePress(const Object& o) {
     auto area = pressArea(o);
     if (!area) return std::nullopt;
-    const Engine& engine = o.engine();
     constexpr int kGrid = 16;
     Bounds reached;
     std::vector<Vec3> points;
@@ -87,7 +99,7 @@ std::optional<VisiblePress> visiblePress(const Object& o) {
         for (int j = 0; j < kGrid; ++j) {
             float x = area->x + area->w * (float(i) + 0.5f) / kGrid;
             float y = area->y + area->h * (float(j) + 0.5f) / kGrid;
-            if (engine.hitTest(x, y) != &o) continue;
+            if (!pressReaches(o, x, y)) continue;
             points.push_back({x, y, 0});
             reached.add({x - area->w / (2 * kGrid), y - area->h / (2 * kGrid), 0});
             reached.add({x + area->w / (2 * kGrid), y + area->h / (2 * kGrid), 0});
@@ -95,7 +107,7 @@ std::optional<VisiblePress> visiblePress(const Object& o) {
     if (points.empty()) return std::nullopt;
     VisiblePress v{{reached.x0, reached.y0, reached.x1 - reached.x0, reached.y1 - reached.y0}, 0, 0};
     Vec3 middle{v.area.centreX(), v.area.centreY(), 0};
-    if (engine.hitTest(middle.x, middle.y) == &o) {
+    if (pressReaches(o, middle.x, middle.y)) {
         v.x = middle.x, v.y = middle.y;
         return v;
     }

@@ -1,12 +1,13 @@
 // Where on the screen a press reaches an object: the screen rectangle of its enabled colliders (world
 // objects) or of its enabled button (overlay objects). One computation for the dump, the built-in
-// player and the layout tests. Says nothing of what covers the object; the pointer's hit test does.
+// player and the layout tests; what covers a point is the platform overlays, then the pointer's hit test.
 #pragma once
 
 #include "platform/core/Object.h"
 #include "platform/core/ScreenRect.h"
 
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -24,5 +25,12 @@ struct VisiblePress {
 };
 // nullopt when no point of the press area reaches the object.
 std::optional<VisiblePress> visiblePress(const Object& object);
+
+// The name of the platform overlay shown over that screen point (the sound button, the banner, an
+// advert, the gate); empty when none is.
+std::string overlayAt(const Engine& engine, float screenX, float screenY);
+// True when a press at that screen point reaches the object: no platform overlay takes it first,
+// and the pointer's hit test picks the object.
+bool pressReaches(const Object& object, float screenX, float screenY);
 
 } // namespace platform
