@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace platform;
 
 namespace {
@@ -108,6 +111,54 @@ TEST_F(RayFixture, RotatedAndZeroScaledBoxes) {
     EXPECT_TRUE(cast(0, 1.35f));
     EXPECT_FALSE(cast(0.9f, 0.9f)) << "corner of the unrotated square is outside the diamond";
     EXPECT_FALSE(cast(5, 0)) << "a box scaled to nothing is not hit";
+}
+
+// A cast's quick box test may only skip boxes the exact test misses: rays along the axes and
+// oblique ones, on and just beside the faces of boxes near and far from the origin, find what the
+// exact test of each box alone finds.
+TEST_F(RayFixture, QuickTestNeverChangesWhatACastHits) {
+    struct Case {
+        Vec3 centre, size;
+    };
+    for (Case k : {Case{{0, 0, 0}, {2, 2, 2}}, Case{{1e4f, -3e3f, 5}, {16, 16, 16}},
+                   Case{{-7, 0.25f, 0}, {0, 3, 1}}}) {
+        Engine fresh;
+        Object& o = *fresh.create("box");
+        o.transform().setPosition(k.centre);
+        o.add<Collider>().size = k.size;
+        fresh.tick({});
+        Collider::Box b = o.get<Collider>().worldBox();
+        uint32_t seed = 12345;
+        auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+        for (int i = 0; i < 2000; ++i) {
+            // A point on, just inside or just outside a face, or anywhere near the box.
+            Vec3 p = k.centre;
+            int face = int(next() % 3);
+            for (int a = 0; a < 3; ++a) {
+                float half = std::max(k.size[a], 1e-4f) * 0.5f;
+                p[a] += (float(next() % 2001) / 1000.0f - 1.0f) * half * 1.5f;
+            }
+            float edge = k.centre[face] + (next() % 2 ? 0.5f : -0.5f) * std::max(k.size[face], 1e-4f);
+            int nudge = int(next() % 3) - 1;
+            p[face] = nudge == 0 ? edge : std::nextafter(edge, nudge > 0 ? INFINITY : -INFINITY);
+            Vec3 d{0, 0, 0};
+            if (next() % 2) {
+                d[int(next() % 3)] = next() % 2 ? 1.0f : -1.0f; // along an axis
+            } else {
+                d = {float(next() % 200) - 100.0f, float(next() % 200) - 100.0f,
+                     float(next() % 200) - 100.0f};
+                if (length(d) == 0) d = {1, 0, 0};
+                d = d * (1.0f / length(d));
+            }
+            Ray ray{p - d * 50.0f, d};
+            auto exact = Physics::intersect(ray, b);
+            auto hit = fresh.physics().raycast(ray, 1000);
+            ASSERT_EQ(bool(exact), bool(hit)) << "ray " << i << " of the box at " << k.centre.x;
+            if (exact) {
+                EXPECT_EQ(*exact, hit->distance);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -108,6 +108,10 @@ class Component : public std::enable_shared_from_this<Component> {
     Component(const Component& o) : std::enable_shared_from_this<Component>(), enabled_(o.enabled_) {}
     Component& operator=(const Component&) = delete;
 
+    // The object it is attached to while that object exists, live or destroyed this frame; nullptr
+    // when detached. For the engine's own sweeps, which check liveness themselves.
+    Object* attachedObject() const { return ownerObject_ && !owner_.expired() ? ownerObject_ : nullptr; }
+
   private:
     friend struct internal::ObjectModel;
     // The weak pointer tells whether the owner still exists; the raw one reaches it without a lock.
@@ -201,9 +205,9 @@ class Transform {
     mutable bool worldDirty_ = true;
     mutable bool worldPlain_ = false; // the world matrix only moves (no turn, no scale)
     uint32_t worldVersion_ = 0;       // raised whenever the world matrix may have changed
+    std::vector<Object*> children_;   // asked after every write
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
-    std::vector<Object*> children_;
     mutable Mat4 world_;
 };
 

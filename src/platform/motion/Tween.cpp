@@ -241,7 +241,7 @@ inline bool sameTiming(const Timing& a, const Timing& b) {
 }
 
 // How many records ahead the step asks for the objects it will write.
-constexpr size_t kAhead = 12;
+constexpr size_t kAhead = 32;
 
 // State bits of a record.
 constexpr uint8_t kBegun = 1, kFinished = 2, kDead = 4, kSteady = 8;
@@ -317,8 +317,9 @@ class TweenSystem final : public System {
             // The objects lie wherever they were made: ask for them well before they are written.
             if (i + kAhead < batched) {
                 const char* ahead = reinterpret_cast<const char*>(object_[i + kAhead]);
-                __builtin_prefetch(ahead - 16);
-                __builtin_prefetch(ahead + 64);
+                __builtin_prefetch(ahead - 8); // the liveness count, then the transform's fields
+                __builtin_prefetch(ahead + 56);
+                __builtin_prefetch(ahead + 103);
             }
             if (state_[i] & kDead) continue;
             // Most objects are plainly alive; the handle settles the rest (asked to go this frame).

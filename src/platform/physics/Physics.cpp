@@ -48,24 +48,20 @@ Collider::Shape Physics::shapeOf(const Collider::Box& b) {
 
 // What the quick test needs of a ray, per axis, worked out once per cast.
 struct Physics::RayAxes {
-    double inverse[3]; // 1 / the direction (0 where the direction is 0)
+    // 1 / the direction, and +infinity where the direction is 0: a box's bounds times it are then
+    // -infinity, +infinity or not a number (a bound at 0), so an axis the ray does not move along
+    // rules a box out exactly when the origin lies outside its bounds on that axis, with no branch.
+    double inverse[3];
     // What moves a box's bounds into the ray's frame with the margin the origin adds
     // (1e-4 |origin| + 1e-5): -origin - margin for the low bound, -origin + margin for the high.
     double lowShift[3], highShift[3];
-    bool along[3]; // the direction is not 0
 };
 
-// One axis of the quick test. The branch on the ray's axis goes the same way for every box.
+// One axis of the quick test.
 namespace {
 [[gnu::always_inline]] inline void slab(const double* boxLow, const double* boxHigh,
-                                        const Physics::RayAxes& r, int k, double& near, double& far,
-                                        bool& inside) {
-    double low = boxLow[k] + r.lowShift[k], high = boxHigh[k] + r.highShift[k];
-    if (!r.along[k]) {
-        inside &= !(low > 0) & !(high < 0);
-        return;
-    }
-    double t1 = low * r.inverse[k], t2 = high * r.inverse[k];
+                                        const Physics::RayAxes& r, int k, double& near, double& far) {
+    double t1 = (boxLow[k] + r.lowShift[k]) * r.inverse[k], t2 = (boxHigh[k] + r.highShift[k]) * r.inverse[k];
     bool swap = t1 > t2;
     double lo = swap ? t2 : t1, hi = swap ? t1 : t2;
     near = near < lo ? lo : near; // std::max and std::min, as selects
@@ -81,11 +77,10 @@ namespace {
 // with no early way out, so there is no branch to mispredict.
 [[gnu::always_inline]] inline bool Physics::mayHit(const RayAxes& r, const Collider::Shape& s) {
     double near = -std::numeric_limits<double>::infinity(), far = std::numeric_limits<double>::infinity();
-    bool inside = true;
-    slab(s.low, s.high, r, 0, near, far, inside);
-    slab(s.low, s.high, r, 1, near, far, inside);
-    slab(s.low, s.high, r, 2, near, far, inside);
-    return inside & !(near > far) & !(far < 0);
+    slab(s.low, s.high, r, 0, near, far);
+    slab(s.low, s.high, r, 1, near, far);
+    slab(s.low, s.high, r, 2, near, far);
+    return !(near > far) & !(far < 0);
 }
 
 // Slab test in the box's own frame; the same arithmetic for cached and fresh shapes.
@@ -166,19 +161,20 @@ std::optional<RaycastHit> Physics::cast(const Ray& ray, float maxDistance, Wante
         double origin = ray.origin[k], margin = 1e-4 * std::fabs(origin) + 1e-5;
         axes.lowShift[k] = -origin - margin;
         axes.highShift[k] = -origin + margin;
-        axes.along[k] = ray.direction[k] != 0;
-        axes.inverse[k] = ray.direction[k] == 0 ? 0 : 1.0 / double(ray.direction[k]);
+        axes.inverse[k] =
+            ray.direction[k] == 0 ? std::numeric_limits<double>::infinity() : 1.0 / double(ray.direction[k]);
     }
     for (Collider* c : colliders_) {
-        // What usable() asks, with the object found once.
-        if (!c->enabled() || !c->isLive()) continue;
-        Object& o = c->object();
-        if (!o.activeInHierarchy() || !wanted(o.layer())) continue;
-        const Collider::Shape& shape = c->shapeAt(o.transform());
+        // The box first: most are far from the ray, and what usable() asks costs more than the
+        // quick test. The same colliders pass both either way.
+        Object* o = c->attachedObject();
+        if (!o) continue;
+        const Collider::Shape& shape = c->shapeAt(o->transform());
         if (!mayHit(axes, shape)) continue;
+        if (!c->enabled() || !c->isLive() || !o->activeInHierarchy() || !wanted(o->layer())) continue;
         auto t = hitShape(ray, shape);
         if (!t || *t > maxDistance || (best && *t >= best->distance)) continue;
-        best = RaycastHit{c, &c->object(), *t, ray.origin + ray.direction * *t};
+        best = RaycastHit{c, o, *t, ray.origin + ray.direction * *t};
     }
     return best;
 }
