@@ -4,8 +4,10 @@
 // could not be written in full, ending the run with exit status 3.
 #pragma once
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -28,5 +30,21 @@ struct ContentError : std::runtime_error {
 struct OutputError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// Text from a file or the command line as it may stand in a message: control characters written
+// escaped ("\x0a"), so that every message stays one line.
+inline std::string oneLine(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c != 0x7f) {
+            out += char(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        }
+    }
+    return out;
+}
 
 } // namespace platform

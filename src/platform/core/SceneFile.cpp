@@ -49,24 +49,6 @@ struct Prepared : PreparedScene {
     std::unordered_map<std::string, std::vector<Node*>> byName;
 };
 
-// Names and keys are the file's text, which may hold line breaks ("a\nb" is a valid JSON key):
-// control characters are written escaped, so that every message stays one line.
-std::string oneLine(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
-        if (c >= 0x20 && c != 0x7f) {
-            out += char(c);
-        } else if (c == '\n') {
-            out += "\\n";
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            out += escaped;
-        }
-    }
-    return out;
-}
-
 [[noreturn]] void fail(const Prepared& p, const std::string& where, const std::string& what) {
     throw ContentError(oneLine(p.source + ": " + (where.empty() ? "" : where + ": ") + what));
 }

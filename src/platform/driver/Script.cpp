@@ -19,22 +19,6 @@ namespace {
 
 constexpr double kLongestSeconds = 1e6;
 
-// A line may hold any bytes (a lone carriage return, a control character in a name): they are
-// written escaped, so that every message stays one line.
-std::string oneLine(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
-        if (c >= 0x20 && c != 0x7f) {
-            out += char(c);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            out += escaped;
-        }
-    }
-    return out;
-}
-
 std::string_view trim(std::string_view s) {
     size_t b = s.find_first_not_of(" \t\r");
     if (b == std::string_view::npos) return {};

@@ -42,17 +42,7 @@ namespace {
 
 // The file's text in a message: control characters escaped, so that it stays one line.
 std::string shown(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c >= 0x20 && c != 0x7f) {
-            out += char(c);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            out += escaped;
-        }
-    }
-    return out + "\"";
+    return "\"" + oneLine(s) + "\"";
 }
 
 } // namespace
