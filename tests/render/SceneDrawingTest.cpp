@@ -113,6 +113,36 @@ TEST_F(DrawingFixture, TurnsAboutXOrYSquashOrMirrorAsAnOrthographicCameraSeesThe
     }
 }
 
+TEST_F(DrawingFixture, AnUprightSpriteIsNeverDrawnMirroredButSquashesTheSame) {
+    // A tray flipping over, a box turning round: the picture reads the right way at every angle.
+    for (Vec3 euler :
+         {Vec3{180, 0, 0}, Vec3{120, 0, 0}, Vec3{0, 180, 0}, Vec3{0, 150, 30}, Vec3{0, 0, 180}}) {
+        engine.forEachObject([&](Object& o) { engine.destroy(&o); });
+        engine.tick({});
+        Sprite& s = sprite("card", {0, 0, 0});
+        s.upright = true;
+        s.object().transform().setLocalEuler(euler);
+        build();
+        SCOPED_TRACE(testing::Message() << "euler " << euler.x << " " << euler.y << " " << euler.z);
+        ASSERT_EQ(list.quadCount(), 1u);
+        const auto& v = list.vertices();
+        // Corners in the sprite's own order (bottom-left, bottom-right, top-right): turning the
+        // same way round as on screen means the picture is not mirrored.
+        float cross = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x);
+        EXPECT_GT(cross, 0);
+    }
+    // Squashed as before: half a turn away from edge-on about x is half the height.
+    engine.forEachObject([&](Object& o) { engine.destroy(&o); });
+    engine.tick({});
+    Sprite& s = sprite("card", {0, 0, 0});
+    s.upright = true;
+    s.object().transform().setLocalEuler({120, 0, 0});
+    build();
+    Box b = box(0);
+    EXPECT_NEAR(b.right - b.left, 72, 0.05f);
+    EXPECT_NEAR(b.top - b.bottom, 36, 0.05f);
+}
+
 TEST_F(DrawingFixture, CameraKeepsItsHeightAndWiderScreensSeeMoreOnTheSides) {
     sprite("edge", {10, 4, 0}); // beyond the sides of 16:9 (8.9 units), inside 21:9 (11.7 units)
     struct Case {

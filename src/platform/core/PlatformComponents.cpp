@@ -40,7 +40,8 @@ void registerPlatformComponents(Registry& r) {
         .field("color", &Sprite::color)
         .field("size", &Sprite::size)
         .custom("mask", &Sprite::readMask)
-        .field("maskGroup", &Sprite::maskGroup);
+        .field("maskGroup", &Sprite::maskGroup)
+        .field("upright", &Sprite::upright);
     r.add<SpriteAnimator>("SpriteAnimator")
         .custom("clips", &SpriteAnimator::readClips)
         .field("defaultClip", &SpriteAnimator::defaultClip)

@@ -75,6 +75,9 @@ class Sprite : public Component {
     // The mask group: the one a cut or clip acts on, or else the one this sprite and the sprites
     // below its object belong to (a nearer sprite's own group wins).
     std::string maskGroup;
+    // Drawn the right way round whatever its turns: where a turn about x or y would mirror the
+    // picture (a tray flipping over), it is drawn unmirrored, squashed the same.
+    bool upright = false;
 
     // Name of the frame shown; empty when none is.
     const std::string& frame() const { return frame_; }

@@ -287,6 +287,14 @@ void SceneDrawing::addSprite(const Sprite& s, Walk& walk, const Canvas* canvas, 
     // The orthographic view drops z: a turn about x or y squashes, half a turn mirrors.
     float axX = ax.x * pixelsPerUnit, axY = ax.y * pixelsPerUnit;
     float ayX = ay.x * pixelsPerUnit, ayY = ay.y * pixelsPerUnit;
+    if (s.upright && !canvas && axX * ayY - axY * ayX < 0) {
+        // Mirrored: turn back the axis that points the wrong way (x after a turn about y).
+        if (axX < 0) {
+            axX = -axX, axY = -axY;
+        } else {
+            ayX = -ayX, ayY = -ayY;
+        }
+    }
     item.corners = {{centre.x - axX - ayX, centre.x + axX - ayX, centre.x + axX + ayX, centre.x - axX + ayX},
                     {centre.y - axY - ayY, centre.y + axY - ayY, centre.y + axY + ayY, centre.y - axY + ayY}};
     if (offScreen(item.corners, walk.width, walk.height)) return;
