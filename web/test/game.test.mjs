@@ -11,6 +11,7 @@ import {
   errorLines,
   firstFrame,
   locate,
+  overlay,
   phonePage,
   readLog,
   screenshotPath,
@@ -129,22 +130,10 @@ describe("the web build", () => {
         return null;
       };
     });
-    const overlay = async (name) => {
-      const handle = await page.waitForFunction(
-        (n) => {
-          const text = Module.ccall("cupcake_overlay", "string", ["string"], [n]);
-          return text ? text.split(" ").map(Number) : null;
-        },
-        name,
-        { timeout: 10000 },
-      );
-      const [x, y] = await handle.jsonValue();
-      return { x, y };
-    };
     const answer = () => page.evaluate(() => Module.ccall("cupcake_gate_answer", "string", [], []));
     const type = async (digits) => {
       for (const d of digits) {
-        const at = await overlay(`GateDigit${d}`);
+        const at = await overlay(page, `GateDigit${d}`);
         await page.touchscreen.tap(at.x, at.y);
         await page.waitForTimeout(100);
       }

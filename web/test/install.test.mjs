@@ -7,6 +7,7 @@ import {
   errorLines,
   firstFrame,
   locate,
+  overlay,
   phonePage,
   readLog,
   screenshotPath,
@@ -27,20 +28,6 @@ after(async () => {
 function pngSize(bytes) {
   assert.equal(bytes.subarray(1, 4).toString("latin1"), "PNG");
   return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
-}
-
-// The CSS point of what the platform draws over the game by that name, once it takes presses.
-async function overlay(page, name) {
-  const handle = await page.waitForFunction(
-    (n) => {
-      const text = Module.ccall("cupcake_overlay", "string", ["string"], [n]);
-      return text ? text.split(" ").map(Number) : null;
-    },
-    name,
-    { timeout: 10000 },
-  );
-  const [x, y] = await handle.jsonValue();
-  return { x, y };
 }
 
 // Opens the grown-ups' corner from the title, through the gate: its answer typed on the pad.

@@ -146,3 +146,17 @@ export function screenshotPath(name) {
   mkdirSync(screens, { recursive: true });
   return join(screens, name);
 }
+
+// The CSS point of what the platform draws over the game by that name, once it takes presses.
+export async function overlay(page, name) {
+  const handle = await page.waitForFunction(
+    (n) => {
+      const text = Module.ccall("cupcake_overlay", "string", ["string"], [n]);
+      return text ? text.split(" ").map(Number) : null;
+    },
+    name,
+    { timeout: 10000 },
+  );
+  const [x, y] = await handle.jsonValue();
+  return { x, y };
+}
