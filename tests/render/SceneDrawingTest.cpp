@@ -344,7 +344,8 @@ TEST(TextureDetail, TexturesKeepOnlyTheDetailTheScreenShows) {
         float pixelsPerTexel;
         int width;
     };
-    for (Case c : {Case{0, 4}, Case{1.5f, 4}, Case{0.5f, 4}, Case{0.36f, 2}, Case{0.1f, 1}}) {
+    for (Case c : {Case{0, 4}, Case{1.5f, 4}, Case{0.8f, 4}, Case{0.7f, 3}, Case{0.5f, 2}, Case{0.36f, 2},
+                   Case{0.1f, 1}}) {
         TextureStore store;
         int id = store.lookup(path);
         ASSERT_GT(id, 0);
@@ -355,13 +356,21 @@ TEST(TextureDetail, TexturesKeepOnlyTheDetailTheScreenShows) {
         EXPECT_EQ(image.height, c.width);
     }
     Image half;
-    ASSERT_TRUE(decodeImageReduced(path, 1, half, error));
+    ASSERT_TRUE(decodeImageScaled(path, 0.5f, half, error));
     ASSERT_EQ(half.rgba.size(), 2u * 2 * 4);
     EXPECT_EQ(half.rgba[0], 255); // the red half stays red and opaque
     EXPECT_EQ(half.rgba[3], 255);
     EXPECT_EQ(half.rgba[4 + 3], 0); // the clear half stays clear, with no colour of its own
     EXPECT_EQ(half.rgba[4], 0);
-    EXPECT_FALSE(decodeImageReduced((dir / "none.png").string(), 1, half, error));
+    // Three of four pixels a side: the middle one shares the red and the clear half.
+    Image most;
+    ASSERT_TRUE(decodeImageScaled(path, 0.75f, most, error));
+    ASSERT_EQ(most.width, 3);
+    const uint8_t expected[3][4] = {{255, 0, 0, 255}, {128, 0, 0, 128}, {0, 0, 0, 0}};
+    for (int x = 0; x < 3; ++x)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(most.rgba[size_t(x) * 4 + size_t(c)], expected[x][c]) << x << " " << c;
+    EXPECT_FALSE(decodeImageScaled((dir / "none.png").string(), 0.5f, half, error));
     EXPECT_NE(error.find("none.png"), std::string::npos);
 }
 

@@ -19,6 +19,7 @@
 #pragma GCC diagnostic pop
 
 #include <algorithm>
+#include <cmath>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -32,10 +33,65 @@
 namespace platform::render {
 
 bool decodeImage(const std::string& path, Image& out, std::string& error) {
-    return decodeImageReduced(path, 0, out, error);
+    return decodeImageScaled(path, 1, out, error);
 }
 
-bool decodeImageReduced(const std::string& path, int halvings, Image& out, std::string& error) {
+namespace {
+
+// The old pixels (and how much of each) a new pixel covers along one side, for shrinking n to m.
+struct Span {
+    int first = 0;
+    std::vector<float> weights; // of old pixels first, first + 1, ...; they sum to 1
+};
+std::vector<Span> spans(int n, int m) {
+    std::vector<Span> out{size_t(m)};
+    double step = double(n) / m;
+    for (int i = 0; i < m; ++i) {
+        double from = i * step, to = std::min<double>(n, (i + 1) * step);
+        Span& s = out[size_t(i)];
+        s.first = int(from);
+        for (int k = s.first; k < n && k < to; ++k)
+            s.weights.push_back(float((std::min<double>(to, k + 1) - std::max<double>(from, k)) / step));
+    }
+    return out;
+}
+
+// Averaging premultiplied pixels keeps soft edges clean.
+Pixels shrink(const uint8_t* from, int w, int h, int tw, int th) {
+    Pixels to = Pixels::allocate(size_t(tw) * size_t(th) * 4);
+    std::vector<Span> across = spans(w, tw), down = spans(h, th);
+    std::vector<float> row(size_t(tw) * 4), sum(size_t(tw) * 4);
+    for (int y = 0; y < th; ++y) {
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        const Span& dy = down[size_t(y)];
+        for (size_t k = 0; k < dy.weights.size(); ++k) {
+            const uint8_t* line = from + size_t(dy.first + int(k)) * size_t(w) * 4;
+            for (int x = 0; x < tw; ++x) {
+                const Span& dx = across[size_t(x)];
+                float c[4] = {0, 0, 0, 0};
+                const uint8_t* p = line + size_t(dx.first) * 4;
+                for (float wx : dx.weights) {
+                    for (int i = 0; i < 4; ++i)
+                        c[i] += wx * p[i];
+                    p += 4;
+                }
+                for (int i = 0; i < 4; ++i)
+                    row[size_t(x) * 4 + size_t(i)] = c[i];
+            }
+            float wy = dy.weights[k];
+            for (size_t i = 0; i < sum.size(); ++i)
+                sum[i] += wy * row[i];
+        }
+        uint8_t* out = &to[size_t(y) * size_t(tw) * 4];
+        for (size_t i = 0; i < sum.size(); ++i)
+            out[i] = uint8_t(std::min(255.0f, sum[i] + 0.5f));
+    }
+    return to;
+}
+
+} // namespace
+
+bool decodeImageScaled(const std::string& path, float scale, Image& out, std::string& error) {
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!pixels) {
@@ -48,27 +104,14 @@ bool decodeImageReduced(const std::string& path, int halvings, Image& out, std::
         for (size_t c = 0; c < 3; ++c)
             pixels[i + c] = uint8_t((pixels[i + c] * a + 127) / 255);
     }
-    // Averaging premultiplied pixels keeps soft edges clean. Each halving reads the picture before
-    // it, which then goes at once; with none, the decoder's buffer is the picture.
+    // Unshrunk, the decoder's buffer is the picture; shrunk, it goes as soon as it is read.
     Pixels rgba(pixels, n);
-    for (int k = 0; k < halvings && w >= 2 && h >= 2; ++k) {
-        int hw = w / 2, hh = h / 2;
-        Pixels half = Pixels::allocate(size_t(hw) * size_t(hh) * 4);
-        const uint8_t* from = rgba.data();
-        for (int y = 0; y < hh; ++y) {
-            const uint8_t* top = from + size_t(2 * y) * size_t(w) * 4;
-            const uint8_t* bottom = top + size_t(w) * 4;
-            uint8_t* to = &half[size_t(y) * size_t(hw) * 4];
-            for (int x = 0; x < hw; ++x)
-                for (size_t c = 0; c < 4; ++c) {
-                    size_t l = size_t(2 * x) * 4 + c, r = l + 4;
-                    to[size_t(x) * 4 + c] =
-                        uint8_t((unsigned(top[l]) + top[r] + bottom[l] + bottom[r] + 2) / 4);
-                }
-        }
-        rgba = std::move(half);
-        w = hw;
-        h = hh;
+    int tw = std::max(1, int(std::ceil(w * double(scale)))),
+        th = std::max(1, int(std::ceil(h * double(scale))));
+    if (scale > 0 && (tw < w || th < h)) {
+        tw = std::min(tw, w), th = std::min(th, h);
+        rgba = shrink(rgba.data(), w, h, tw, th);
+        w = tw, h = th;
     }
     out.width = w;
     out.height = h;
@@ -101,11 +144,11 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
 }
 
 namespace {
-int halvingsFor(const TextureStore::Entry& e) {
-    int halvings = 0;
-    for (float scale = e.screenPixelsPerTexel; scale > 0 && scale * 2 <= 0.8f && halvings < 4; scale *= 2)
-        ++halvings;
-    return halvings;
+// A picture shown at most a little smaller than its size keeps it: shrinking would save little and
+// soften it. Nor is one shrunk below a sixteenth a side, should a sprite start very small.
+float scaleFor(const TextureStore::Entry& e) {
+    float scale = e.screenPixelsPerTexel;
+    return scale <= 0 || scale >= 0.8f ? 1.0f : std::max(scale, 1.0f / 16);
 }
 } // namespace
 
@@ -115,7 +158,7 @@ struct TextureStore::Prefetch {
     struct Job {
         int id = 0;
         std::string path;
-        int halvings = 0;
+        float scale = 1;
         bool done = false, ok = false, taken = false;
         Image image;
         std::string error;
@@ -131,7 +174,7 @@ struct TextureStore::Prefetch {
             Job& j = jobs[k];
             Image image;
             std::string error;
-            bool ok = decodeImageReduced(j.path, j.halvings, image, error);
+            bool ok = decodeImageScaled(j.path, j.scale, image, error);
             std::lock_guard<std::mutex> hold(lock);
             j.image = std::move(image), j.error = std::move(error), j.ok = ok, j.done = true;
             ready.notify_all();
@@ -174,7 +217,7 @@ void TextureStore::prefetch(const std::vector<int>& ids) {
     for (int id : ids)
         if (id > 0 && id < count() && entry(id).readable && !prefetch_->find(id)) {
             Prefetch::Job job;
-            job.id = id, job.path = entry(id).path, job.halvings = halvingsFor(entry(id));
+            job.id = id, job.path = entry(id).path, job.scale = scaleFor(entry(id));
             prefetch_->jobs.push_back(std::move(job));
         }
     size_t workers = std::min<size_t>(prefetch_->jobs.size(), 3);
@@ -199,7 +242,7 @@ bool TextureStore::takeImage(int id, Image& out, std::string& error) {
     }
 #endif
     const Entry& e = entry(id);
-    return decodeImageReduced(e.path, halvingsFor(e), out, error);
+    return decodeImageScaled(e.path, scaleFor(e), out, error);
 }
 
 void TextureStore::noteDrawScale(int id, float screenPixelsPerTexel) {

@@ -43,9 +43,9 @@ struct Image {
 // in error when the file is missing or unreadable.
 bool decodeImage(const std::string& path, Image& out, std::string& error);
 
-// Decodes like decodeImage, halving the picture's size (averaging 2 x 2 pixels) the given number of
-// times, or fewer when it would fall below 1 pixel; a big picture never exists twice at full size.
-bool decodeImageReduced(const std::string& path, int halvings, Image& out, std::string& error);
+// Decodes like decodeImage, shrunk to `scale` of its size a side (rounded up, at least 1 pixel; 1 or
+// more keeps it as it is), each new pixel the mean of the old ones it covers.
+bool decodeImageScaled(const std::string& path, float scale, Image& out, std::string& error);
 
 // Writes RGBA rows (from the top) as a PNG file through writeOutput (no partial file is left); false
 // with a one-line reason naming the file in error.
@@ -68,9 +68,9 @@ class TextureStore {
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
 
-    // Decodes the image of an id for upload, with no more detail than the screen shows (keeping at
-    // least 1.25 texels a pixel at the sprites' own size); false with a reason. Hands out the
-    // picture prefetch() made, waiting for it when it is not ready yet. Safe from several threads.
+    // Decodes the image of an id for upload, with no more detail than the screen shows at the
+    // sprites' own size (a picture shown at 0.8 of its size or more stays whole); false with a reason. Hands
+    // out the picture prefetch() made, waiting for it when it is not ready yet. Safe from several threads.
     bool takeImage(int id, Image& out, std::string& error);
     // Starts decoding these textures on worker threads (at the detail noted so far), so that the
     // first frame's pictures are ready when the window is: start-up opens the window meanwhile.
