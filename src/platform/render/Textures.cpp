@@ -152,29 +152,54 @@ float scaleFor(const TextureStore::Entry& e) {
 }
 } // namespace
 
+namespace {
+// Above this many pixels a picture counts as big: its decoding holds it twice at full size (the
+// decoder's inflated rows and its pixels), so big ones decode one at a time.
+constexpr int64_t kBigPixels = 1 << 20;
+} // namespace
+
 #ifndef __EMSCRIPTEN__
-// Pictures being decoded ahead, by id; each is handed out once.
-struct TextureStore::Prefetch {
+// Pictures decoded on up to three worker threads (most of the gain, little of the memory); each is
+// handed out once, by id or as they finish.
+struct TextureStore::Batch {
     struct Job {
         int id = 0;
         std::string path;
         float scale = 1;
-        bool done = false, ok = false, taken = false;
+        bool big = false, done = false, ok = false, taken = false;
         Image image;
         std::string error;
     };
+    std::mutex& bigOne;
     std::mutex lock;
     std::condition_variable ready;
     std::vector<Job> jobs;
     std::atomic<size_t> next{0};
     std::vector<std::thread> workers;
 
+    explicit Batch(std::mutex& big) : bigOne(big) {}
+    void add(int id, const Entry& e) {
+        Job job;
+        job.id = id, job.path = e.path, job.scale = scaleFor(e);
+        job.big = int64_t(e.width) * e.height > kBigPixels;
+        jobs.push_back(std::move(job));
+    }
+    void start() {
+        for (size_t w = 0, n = std::min<size_t>(jobs.size(), 3); w < n; ++w)
+            workers.emplace_back([this] { work(); });
+    }
     void work() {
         for (size_t k; (k = next++) < jobs.size();) {
             Job& j = jobs[k];
             Image image;
             std::string error;
-            bool ok = decodeImageScaled(j.path, j.scale, image, error);
+            bool ok = false;
+            if (j.big) {
+                std::lock_guard<std::mutex> one(bigOne);
+                ok = decodeImageScaled(j.path, j.scale, image, error);
+            } else {
+                ok = decodeImageScaled(j.path, j.scale, image, error);
+            }
             std::lock_guard<std::mutex> hold(lock);
             j.image = std::move(image), j.error = std::move(error), j.ok = ok, j.done = true;
             ready.notify_all();
@@ -186,14 +211,29 @@ struct TextureStore::Prefetch {
             if (j.id == id && !j.taken) return &j;
         return nullptr;
     }
-    ~Prefetch() {
+    // Waits for a job (the given one, or else any finished one not handed out) and hands it out.
+    Job& take(std::unique_lock<std::mutex>& hold, Job* wanted) {
+        Job* found = wanted;
+        ready.wait(hold, [&] {
+            if (wanted) return wanted->done;
+            for (Job& j : jobs)
+                if (j.done && !j.taken) {
+                    found = &j;
+                    return true;
+                }
+            return false;
+        });
+        found->taken = true;
+        return *found;
+    }
+    ~Batch() {
         next = jobs.size();
         for (std::thread& t : workers)
             t.join();
     }
 };
 #else
-struct TextureStore::Prefetch {};
+struct TextureStore::Batch {};
 #endif
 
 TextureStore::TextureStore() {
@@ -213,16 +253,11 @@ TextureStore::~TextureStore() = default;
 void TextureStore::prefetch(const std::vector<int>& ids) {
 #ifndef __EMSCRIPTEN__
     if (prefetch_) return; // once, for the first frame
-    prefetch_ = std::make_unique<Prefetch>();
+    prefetch_ = std::make_unique<Batch>(bigOne_);
     for (int id : ids)
-        if (id > 0 && id < count() && entry(id).readable && !prefetch_->find(id)) {
-            Prefetch::Job job;
-            job.id = id, job.path = entry(id).path, job.scale = scaleFor(entry(id));
-            prefetch_->jobs.push_back(std::move(job));
-        }
-    size_t workers = std::min<size_t>(prefetch_->jobs.size(), 3);
-    for (size_t w = 0; w < workers; ++w)
-        prefetch_->workers.emplace_back([p = prefetch_.get()] { p->work(); });
+        if (id > 0 && id < count() && entry(id).readable && !prefetch_->find(id))
+            prefetch_->add(id, entry(id));
+    prefetch_->start();
 #else
     (void)ids;
 #endif
@@ -232,17 +267,67 @@ bool TextureStore::takeImage(int id, Image& out, std::string& error) {
 #ifndef __EMSCRIPTEN__
     if (prefetch_) {
         std::unique_lock<std::mutex> hold(prefetch_->lock);
-        if (Prefetch::Job* j = prefetch_->find(id)) {
-            j->taken = true;
-            prefetch_->ready.wait(hold, [&] { return j->done; });
-            out = std::move(j->image);
-            error = std::move(j->error);
-            return j->ok;
+        if (Batch::Job* j = prefetch_->find(id)) {
+            Batch::Job& done = prefetch_->take(hold, j);
+            out = std::move(done.image);
+            error = std::move(done.error);
+            return done.ok;
         }
     }
 #endif
     const Entry& e = entry(id);
+    if (int64_t(e.width) * e.height > kBigPixels) {
+        std::lock_guard<std::mutex> one(bigOne_);
+        return decodeImageScaled(e.path, scaleFor(e), out, error);
+    }
     return decodeImageScaled(e.path, scaleFor(e), out, error);
+}
+
+void TextureStore::decodeEach(const std::vector<int>& ids, const Ready& ready) {
+#ifndef __EMSCRIPTEN__
+    // The ones prefetched are waited for here while the workers decode the rest.
+    std::vector<int> prefetched;
+    Batch batch(bigOne_);
+    for (int id : ids) {
+        if (id <= 0 || id >= count()) continue;
+        bool ahead = false;
+        if (prefetch_) {
+            std::lock_guard<std::mutex> hold(prefetch_->lock);
+            ahead = prefetch_->find(id) != nullptr;
+        }
+        if (ahead)
+            prefetched.push_back(id);
+        else
+            batch.add(id, entry(id));
+    }
+    batch.start();
+    for (int id : prefetched) {
+        Image image;
+        std::string error;
+        bool ok = takeImage(id, image, error);
+        ready(id, ok, image, error);
+    }
+    for (size_t k = 0; k < batch.jobs.size(); ++k) {
+        Image image;
+        std::string error;
+        int id = 0;
+        bool ok = false;
+        {
+            std::unique_lock<std::mutex> hold(batch.lock);
+            Batch::Job& j = batch.take(hold, nullptr);
+            image = std::move(j.image), error = std::move(j.error), id = j.id, ok = j.ok;
+        }
+        ready(id, ok, image, error);
+    }
+#else
+    for (int id : ids) {
+        if (id <= 0 || id >= count()) continue;
+        Image image;
+        std::string error;
+        bool ok = takeImage(id, image, error);
+        ready(id, ok, image, error);
+    }
+#endif
 }
 
 void TextureStore::noteDrawScale(int id, float screenPixelsPerTexel) {

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -76,6 +78,11 @@ class TextureStore {
     // first frame's pictures are ready when the window is: start-up opens the window meanwhile.
     // Does nothing in a build without threads.
     void prefetch(const std::vector<int>& ids);
+    // Decodes these textures (as takeImage) side by side on worker threads and hands each to ready
+    // on this thread as soon as it is done, so that few decoded pictures exist at once; one by one
+    // in a build without threads. Big pictures decode one at a time.
+    using Ready = std::function<void(int id, bool ok, Image& image, const std::string& error)>;
+    void decodeEach(const std::vector<int>& ids, const Ready& ready);
     // Records that a texel of the image is drawn at that many screen pixels.
     void noteDrawScale(int id, float screenPixelsPerTexel);
 
@@ -97,8 +104,9 @@ class TextureStore {
     std::vector<Entry> entries_;
     std::unordered_map<std::string, int> byPath_;
     std::vector<bool> inUse_;
-    struct Prefetch;
-    std::unique_ptr<Prefetch> prefetch_;
+    struct Batch;
+    std::unique_ptr<Batch> prefetch_;
+    std::mutex bigOne_; // held while a big picture decodes
     uint32_t releases_ = 0;
 };
 
