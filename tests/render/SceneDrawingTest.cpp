@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <filesystem>
 #include <string>
@@ -141,6 +142,51 @@ TEST_F(DrawingFixture, AnUprightSpriteIsNeverDrawnMirroredButSquashesTheSame) {
     Box b = box(0);
     EXPECT_NEAR(b.right - b.left, 72, 0.05f);
     EXPECT_NEAR(b.top - b.bottom, 36, 0.05f);
+}
+
+TEST_F(DrawingFixture, ASpriteWithALeastWidthNeverTurnsIntoASliverNorShears) {
+    // A bag tipping round while it turns about y: drawn as its own picture squashed across its
+    // width, never below the least width, with the height and lean the turn shows.
+    struct Case {
+        Vec3 euler;
+        bool upright;
+        float width, height; // across and along the picture's own axes, pixels of a 1 x 1 sprite
+        float lean;          // degrees the picture's up leans to the left
+        bool mirrored;
+    };
+    const float c35 = std::cos(35 * 3.14159265f / 180), c60 = 0.5f;
+    const Case cases[] = {
+        {{0, 0, 0}, false, 72, 72, 0, false},         // untouched when not turned
+        {{0, 0, 30}, false, 72, 72, 30, false},       // a turn in the picture's plane is rigid
+        {{0, 60, 0}, false, 36, 72, 0, false},        // wider than the least: as the camera sees it
+        {{0, 90, 0}, false, 0.5f * 72, 72, 0, false}, // edge-on: the least width
+        {{0, 90, 35}, true, 0.5f * 72, c35 * 72, 0, false},
+        {{0, 120, 0}, false, 36, 72, 0, true}, // past edge-on: mirrored, as the camera sees it
+        {{0, 120, 0}, true, 36, 72, 0, false}, // ... unless upright
+        {{0, 180, 70}, false, 72, 72, -70, true},
+        {{0, 180, 70}, true, 72, 72, -70, false},
+        {{60, 0, 0}, false, 72, c60 * 72, 0, false},
+    };
+    for (const Case& c : cases) {
+        engine.forEachObject([&](Object& o) { engine.destroy(&o); });
+        engine.tick({});
+        Sprite& s = sprite("bag", {0, 0, 0});
+        s.minWidth = 0.5f;
+        s.upright = c.upright;
+        s.object().transform().setLocalEuler(c.euler);
+        build();
+        SCOPED_TRACE(testing::Message() << "euler " << c.euler.x << " " << c.euler.y << " " << c.euler.z
+                                        << (c.upright ? " upright" : ""));
+        ASSERT_EQ(list.quadCount(), 1u);
+        // Corners bottom-left, bottom-right, top-right: the picture's own x and y axes on screen.
+        const auto& v = list.vertices();
+        float xX = v[1].x - v[0].x, xY = v[1].y - v[0].y, yX = v[2].x - v[1].x, yY = v[2].y - v[1].y;
+        EXPECT_NEAR(std::hypot(xX, xY), c.width, 0.05f);
+        EXPECT_NEAR(std::hypot(yX, yY), c.height, 0.05f);
+        EXPECT_NEAR(xX * yX + xY * yY, 0, 0.05f) << "a rectangle, not sheared";
+        EXPECT_NEAR(std::atan2(-yX, yY) * 180 / 3.14159265f, c.lean, 0.05f);
+        EXPECT_EQ(xX * yY - xY * yX < 0, c.mirrored);
+    }
 }
 
 TEST_F(DrawingFixture, CameraKeepsItsHeightAndWiderScreensSeeMoreOnTheSides) {

@@ -50,6 +50,20 @@ bool offScreen(const QuadCorners& c, float w, float h) {
     return x1 < 0 || y1 < 0 || x0 > w || y0 > h || x1 - x0 < 1e-3f || y1 - y0 < 1e-3f;
 }
 
+// A sprite kept from turning into a sliver: drawn as its picture squashed across its own width and
+// no further than `least` of it. The height and lean that the turn shows are kept (axis y), the
+// width is what the turn leaves (the same area, without the shear), and a mirrored picture stays
+// mirrored unless upright. lx: the x axis' unturned length in pixels.
+void keepWidth(float& xX, float& xY, float yX, float yY, float lx, float least, bool upright) {
+    float h = std::hypot(yX, yY);
+    if (h <= 0 || lx <= 0) return; // edge-on the other way: no height to keep
+    float det = xX * yY - xY * yX;
+    float w = std::max(std::fabs(det) / h, least * lx);
+    if (det < 0 && !upright) w = -w;
+    // Across the height: y turned a quarter clockwise.
+    xX = yY / h * w, xY = -yX / h * w;
+}
+
 } // namespace
 
 Color placeholderColor(std::string_view name) {
@@ -287,7 +301,9 @@ void SceneDrawing::addSprite(const Sprite& s, Walk& walk, const Canvas* canvas, 
     // The orthographic view drops z: a turn about x or y squashes, half a turn mirrors.
     float axX = ax.x * pixelsPerUnit, axY = ax.y * pixelsPerUnit;
     float ayX = ay.x * pixelsPerUnit, ayY = ay.y * pixelsPerUnit;
-    if (s.upright && !canvas && axX * ayY - axY * ayX < 0) {
+    if (s.minWidth > 0 && !canvas) {
+        keepWidth(axX, axY, ayX, ayY, length(ax) * pixelsPerUnit, s.minWidth, s.upright);
+    } else if (s.upright && !canvas && axX * ayY - axY * ayX < 0) {
         // Mirrored: turn back the axis that points the wrong way (x after a turn about y).
         if (axX < 0) {
             axX = -axX, axY = -axY;
