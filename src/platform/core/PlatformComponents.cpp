@@ -42,7 +42,9 @@ void registerPlatformComponents(Registry& r) {
         .custom("mask", &Sprite::readMask)
         .field("maskGroup", &Sprite::maskGroup)
         .field("upright", &Sprite::upright)
-        .field("minWidth", &Sprite::minWidth);
+        .field("minWidth", &Sprite::minWidth)
+        .field("rim", &Sprite::rim)
+        .field("rimSize", &Sprite::rimSize);
     r.add<SpriteAnimator>("SpriteAnimator")
         .custom("clips", &SpriteAnimator::readClips)
         .field("defaultClip", &SpriteAnimator::defaultClip)

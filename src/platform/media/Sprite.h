@@ -82,6 +82,10 @@ class Sprite : public Component {
     // would show it edge-on as a sliver squashes it no further (a bag tipping round keeps reading
     // as a bag).
     float minWidth = 0;
+    // A cut's bitten edge: this frame drawn centred on the cut at rimSize (local units; 0 x 0: the
+    // cut's own size), only over what its group draws and outside every cut of the group.
+    std::string rim;
+    Vec3 rimSize{0, 0, 0};
 
     // Name of the frame shown; empty when none is.
     const std::string& frame() const { return frame_; }
