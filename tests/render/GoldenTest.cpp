@@ -56,7 +56,8 @@ struct GoldenFixture : ::testing::Test {
     Engine engine;
 
     Engine::Scope current{engine}; // the world is built and used between frames
-    TextureStore textures;
+    // One store for the one window, as in a run: its renderer keeps textures by the store's ids.
+    static inline TextureStore textures;
     SceneDrawing drawing{textures};
     DrawList list;
 
