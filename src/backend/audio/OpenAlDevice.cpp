@@ -1,7 +1,7 @@
 // OpenAL output: opening the device quietly, loading the clip table's sound files into buffers (the
 // long ones streamed from their files), lending sources to the platform's sound sources, the channel
-// gains and the music's ducking, and openAudio()'s silent fallback. A build without OpenAL's headers gets only the fallback, so the
-// game still builds and runs, silently.
+// gains and the music's ducking, and openAudio()'s silent fallback. A build without OpenAL's headers gets
+// only the fallback, so the game still builds and runs, silently.
 #include "backend/audio/OpenAlDevice.h"
 
 #if !__has_include(<AL/al.h>)
@@ -74,18 +74,19 @@ class QuietStandardError {
 #endif
 };
 
-// Clips longer than this are played from their file, a few pieces queued at a time, rather than
-// held whole (the music: 9 MB as 16-bit samples). Not in the browser, whose page stops its frames
-// while hidden and would starve the queue.
-#ifdef __EMSCRIPTEN__
-constexpr int64_t kStreamedFrames = INT64_MAX;
-#else
-constexpr int64_t kStreamedFrames = int64_t(1) << 20;
-#endif
 // Pieces of a streamed clip queued on its source at once, and samples a piece: 1.5 s ahead at
 // 44.1 kHz, so a slow frame (a scene loading) does not run it dry.
 constexpr int kStreamBuffers = 4;
 constexpr size_t kPieceFrames = 16384;
+// Clips longer than a queue are played from their file, a few pieces queued at a time, rather than
+// held whole: the music (9 MB as 16-bit samples) and the longer effects and jingles (4 MB), which
+// play now and then. Not in the browser, whose page stops its frames while hidden and would starve
+// the queue.
+#ifdef __EMSCRIPTEN__
+constexpr int64_t kStreamedFrames = INT64_MAX;
+#else
+constexpr int64_t kStreamedFrames = int64_t(kStreamBuffers * kPieceFrames);
+#endif
 
 std::string hex(int code) {
     char text[16];
