@@ -1,7 +1,8 @@
 // IdleHint: after 5 s without input, when the child has a next step, a hand shows it: a tap on the
 // next thing to press, or a stroke from the thing to drag to where it goes. The component sits on
 // the hand (tagged "Hint", a sprite hidden by its colour's alpha) and works out the next step of
-// its scene from the game state and the objects it finds by name; any input hides the hand again.
+// its scene from the game state and the objects it finds by name; any input hides the hand again,
+// and it stays away while the scene's own hand shows or an advert or the gate covers the game.
 // It never touches what the tasks use: it only reads them.
 #pragma once
 
@@ -33,6 +34,8 @@ class IdleHint : public platform::Component {
     // Where the hand's fingertip goes to point at the object of that name; none when not found.
     std::optional<platform::Vec3> pointAt(const std::string& name) const;
     bool pressable(const std::string& name) const;
+    // The scene's own pointing hand ("hand") is on screen: two hands would point at once.
+    bool sceneHandShown() const;
     void show(bool on);
     void gesture();
 

@@ -4,6 +4,7 @@
 #include "delight/IdleHint.h"
 #include "core/GameManager.h"
 #include "platform/media/Sprite.h"
+#include "platform/ui/OverlayTargets.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -44,9 +45,55 @@ TEST_P(FirstHint, ShowsTheNextStepAfterFiveQuietSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, FirstHint,
                          ::testing::Values(HintCase{0, {"Play", ""}}, HintCase{1, {"Milk", "Bowl"}},
-                                           HintCase{2, {"PipeArt", "GameA"}}, HintCase{3, {"Mould", "Oven"}},
                                            HintCase{4, {"CupcakeButton0", ""}}, HintCase{5, {"Cream1", ""}},
                                            HintCase{6, {"HornBtn", ""}}));
+
+// The moulds, the oven and the frosting show a pointing hand of their own ("hand"): while it is on
+// screen no second hand joins it, however long the child waits; once it has gone, the quiet time
+// counts from then. Seen first on a 19.5:9 phone in the moulds scene.
+struct OwnHandCase {
+    int scene;
+    const char* untilShown; // script: the scene's hand is on screen at its end
+    const char* untilGone;  // script, after 10 s with the hand: it is gone at the end (or went by itself)
+    Step step;              // the hint 5 s after the hand went
+};
+
+class TheScenesOwnHand : public IdleHints, public ::testing::WithParamInterface<OwnHandCase> {};
+
+TEST_P(TheScenesOwnHand, KeepsTheIdleHandAwayUntilItHasGone) {
+    const OwnHandCase& c = GetParam();
+    engine.camera().setScreen(2532, 1170);
+    load(c.scene);
+    play(c.untilShown);
+    platform::ObjectRef own = engine.find("hand");
+    ASSERT_TRUE(own);
+    ASSERT_NE(own->transform().localScale().x, 0) << "the scene's hand is on screen";
+    int frame = 0;
+    for (; frame < 600 && engine.find("hand"); ++frame) {
+        ASSERT_FALSE(hint().showing()) << "frame " << frame << " with the scene's hand";
+        EXPECT_EQ(alpha(), 0);
+        frames(1);
+    }
+    play(c.untilGone);
+    ASSERT_FALSE(engine.find("hand"));
+    run(4.9);
+    EXPECT_FALSE(hint().showing()) << "the quiet time counts from when the hand went";
+    run(0.2);
+    ASSERT_TRUE(hint().showing());
+    EXPECT_EQ(*hint().nextStep(), c.step);
+    EXPECT_EQ(engine.log().errorCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, TheScenesOwnHand,
+                         ::testing::Values(
+                             // The first pour takes the hand away.
+                             OwnHandCase{
+                                 2, "wait 2\n", "down @GameA\ndrag @GameA 0.2\nup\n", {"PipeArt", "GameB"}},
+                             // The tray landing in the oven takes it away.
+                             OwnHandCase{3, "wait 2\n", "down @Mould\ndrag @Oven 1\nup\n", {"Btn", ""}},
+                             // It goes by itself 2 s after the bag has come in.
+                             OwnHandCase{5, "wait 3\nclick Cream1\nwait 1.2\n", "", {"Pipe", "CupCake1"}}),
+                         [](const auto& info) { return "Scene" + std::to_string(info.param.scene); });
 
 TEST_F(IdleHints, AnyInputHidesTheHandAndStartsTheQuietTimeAgain) {
     load(1);
@@ -58,6 +105,20 @@ TEST_F(IdleHints, AnyInputHidesTheHandAndStartsTheQuietTimeAgain) {
     run(4.5);
     EXPECT_FALSE(hint().showing());
     run(1);
+    EXPECT_TRUE(hint().showing());
+}
+
+// The gate (and likewise a full-screen advert) stands over the game: no hand points at what lies
+// under it, and the quiet time starts again when it closes.
+TEST_F(IdleHints, StaysAwayWhileTheGateCoversTheGame) {
+    load(0);
+    play("wait 1\nclick Privacy\nwait 8\n");
+    ASSERT_TRUE(engine.system<platform::OverlayTargets>().gameCovered()) << "the gate is open";
+    EXPECT_FALSE(hint().showing());
+    play("click GateClose\nwait 4.5\n");
+    EXPECT_FALSE(engine.system<platform::OverlayTargets>().gameCovered());
+    EXPECT_FALSE(hint().showing());
+    play("wait 1\n");
     EXPECT_TRUE(hint().showing());
 }
 
