@@ -128,6 +128,34 @@ TEST_F(ChoiceStage, ATapThatPlacesNothingIsAnsweredByTheCupcake) {
     EXPECT_EQ(engine.log().errorCount(), 0);
 }
 
+// The chirps: the balloons of the decoration scene squeak and a bird sings at the kitchen window.
+struct ChirpCase {
+    int scene;
+    const char* tapped; // where the tap lands (the picture's position)
+    const char* area;   // the reaction that answers
+    const char* clip;
+};
+
+class Chirps : public GameFixture, public ::testing::WithParamInterface<ChirpCase> {};
+
+TEST_P(Chirps, TheTapChirps) {
+    const ChirpCase& c = GetParam();
+    useFakeAds();
+    load(c.scene);
+    run(2.5);
+    tap(find(c.tapped)->transform().position());
+    EXPECT_EQ(find(c.area)->get<game::Reaction>().taps(), 1);
+    auto& sound = find(c.area)->get<platform::SoundSource>();
+    EXPECT_TRUE(sound.isPlaying());
+    EXPECT_EQ(sound.clip, c.clip);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Chirps,
+                         ::testing::Values(ChirpCase{1, "TapWindow", "TapWindow", "chirp-3"},
+                                           ChirpCase{6, "Swing1Art", "TapSwing1", "chirp-1"},
+                                           ChirpCase{6, "Swing2Art", "TapSwing2", "chirp-2"}),
+                         [](const auto& info) { return std::string(info.param.area); });
+
 // A grid of taps over the whole screen of each real scene, at 16:9 and at 4:3, a second after it
 // opens: a tap is answered when a reaction took it or the object under it took the press.
 class EveryScene : public GameFixture, public ::testing::WithParamInterface<int> {};
