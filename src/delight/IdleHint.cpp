@@ -65,34 +65,54 @@ void IdleHint::show(bool on) {
 
 void IdleHint::gesture() {
     std::optional<Step> step = nextStep();
-    std::optional<platform::Vec3> from = step ? pointAt(step->from) : std::nullopt;
+    std::optional<platform::Vec3> from = step ? screenPointOf(step->from) : std::nullopt;
     if (!from) return show(false);
+    std::optional<platform::Vec3> to = step->to.empty() ? std::nullopt : screenPointOf(step->to);
     auto self = this->self<IdleHint>();
     const int cycle = cycle_;
     auto again = [self, cycle] {
         if (self->isLive() && self->showing_ && self->cycle_ == cycle) self->gesture();
     };
+    // The hand hangs below what it points at; where it would run off the foot of the play area (a
+    // button in a bottom corner, or over the banner), it turns over and points down from above.
+    const bool over = hangsOff(*from) || (to && hangsOff(*to));
     platform::Transform& t = object().transform();
-    t.setPosition(*from);
-    if (std::optional<platform::Vec3> to = step->to.empty() ? std::nullopt : pointAt(step->to)) {
-        tw::move(object(), *to, 1.2, {.delay = 0.3, .ease = platform::Ease::InOutSine, .onComplete = again});
+    t.setEuler({0, 0, over ? 180.0f : 0.0f});
+    t.setPosition(handAt(*from, over));
+    if (to) {
+        tw::move(object(), handAt(*to, over), 1.2,
+                 {.delay = 0.3, .ease = platform::Ease::InOutSine, .onComplete = again});
         return;
     }
     tw::punchScale(object(), {-0.2f, -0.2f, 0}, 0.5, 2, 0.5f, {.delay = 0.3});
     tw::scale(object(), t.localScale(), 0, {.delay = 1.2, .onComplete = again});
 }
 
-std::optional<platform::Vec3> IdleHint::pointAt(const std::string& name) const {
+std::optional<platform::Vec3> IdleHint::screenPointOf(const std::string& name) const {
     platform::Engine& e = engine();
     platform::ObjectRef o = e.find(name);
     if (!o) return std::nullopt;
-    const platform::Camera& camera = e.camera();
     const platform::Canvas* there = platform::Canvas::of(*o);
-    platform::Vec3 screen =
-        there ? there->screenPosition(*o) : camera.worldToScreen(o->transform().position());
-    screen = screen + kFingertip * (1 / camera.unitsPerPixel());
+    return there ? there->screenPosition(*o) : e.camera().worldToScreen(o->transform().position());
+}
+
+platform::Vec3 IdleHint::fingertip(bool over) const {
+    return kFingertip * ((over ? -1.0f : 1.0f) / engine().camera().unitsPerPixel());
+}
+
+bool IdleHint::hangsOff(platform::Vec3 screen) const {
+    const platform::Camera& camera = engine().camera();
+    const platform::Canvas* own = platform::Canvas::of(object());
+    const float pixelsPerUnit = own ? own->scale() : 1 / camera.unitsPerPixel();
+    const float halfHeight = object().get<platform::Sprite>().drawSize().y * pixelsPerUnit / 2;
+    return (screen + fingertip(false)).y - halfHeight < camera.playArea().y;
+}
+
+platform::Vec3 IdleHint::handAt(platform::Vec3 screen, bool over) const {
+    screen = screen + fingertip(over);
     // The hand lies on a canvas of its own, drawn over every other, so it shows over the overlay's
     // buttons too; without one it lies in the world.
+    const platform::Camera& camera = engine().camera();
     const float z = object().transform().position().z;
     const platform::Canvas* own = platform::Canvas::of(object());
     platform::Vec3 at = own ? own->toCanvas(screen) : camera.screenToWorld(screen);

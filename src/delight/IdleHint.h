@@ -31,8 +31,15 @@ class IdleHint : public platform::Component {
     void onFrame() override;
 
   private:
-    // Where the hand's fingertip goes to point at the object of that name; none when not found.
-    std::optional<platform::Vec3> pointAt(const std::string& name) const;
+    // Screen point of the object of that name; none when not found.
+    std::optional<platform::Vec3> screenPointOf(const std::string& name) const;
+    // From the point pointed at to the hand's centre, in screen pixels: below and to the right, or
+    // above and to the left when the hand is turned over.
+    platform::Vec3 fingertip(bool over) const;
+    // The upright hand pointing at that screen point would reach below the play area.
+    bool hangsOff(platform::Vec3 screen) const;
+    // Where the hand goes (its own canvas's units, or the world) to point at that screen point.
+    platform::Vec3 handAt(platform::Vec3 screen, bool over) const;
     bool pressable(const std::string& name) const;
     // The scene's own pointing hand ("hand") is on screen: two hands would point at once.
     bool sceneHandShown() const;

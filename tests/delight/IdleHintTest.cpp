@@ -4,11 +4,13 @@
 #include "delight/IdleHint.h"
 #include "core/GameManager.h"
 #include "platform/media/Sprite.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/OverlayTargets.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -121,6 +123,50 @@ TEST_F(IdleHints, StaysAwayWhileTheGateCoversTheGame) {
     play("wait 1\n");
     EXPECT_TRUE(hint().showing());
 }
+
+// The hand hangs below what it points at; a button at the foot of the screen gets the hand turned
+// over, pointing down from above, so that the whole hand stays on screen at every screen shape (at
+// 4:3 the canvas is shrunk to the width and centred, with room under its foot).
+struct FootCase {
+    float buttonY; // canvas units, the play area from -540 to 540
+    int width, height;
+    bool over;
+};
+
+class TheHandsPicture : public IdleHints, public ::testing::WithParamInterface<FootCase> {};
+
+TEST_P(TheHandsPicture, StaysOnScreen) {
+    const FootCase& c = GetParam();
+    standIn(0, R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Play", "position": [300, )" +
+                   std::to_string(c.buttonY) + R"(, 0], "components": [
+          {"type": "Sprite", "size": [150, 150]}, {"type": "Button", "size": [150, 150]}]}]},
+      {"name": "HintCanvas", "components": [{"type": "Canvas", "order": 9}], "children": [
+        {"name": "IdleHint", "tag": "Hint", "components": [
+          {"type": "Sprite", "size": [140, 140], "color": [1, 1, 1, 0]}, {"type": "IdleHint"}]}]}]})");
+    engine.camera().setScreen(c.width, c.height);
+    load(0);
+    run(5.1);
+    ASSERT_TRUE(hint().showing());
+    platform::Object& hand = *engine.findWithTag("Hint");
+    EXPECT_NEAR(hand.transform().euler().z, c.over ? 180 : 0, 1e-3);
+    const platform::Canvas& canvas = *platform::Canvas::of(hand);
+    const platform::Vec3 centre = canvas.screenPosition(hand);
+    const float half = 70 * canvas.scale();
+    EXPECT_GE(centre.y - half, 0) << "the foot of the hand";
+    EXPECT_LE(centre.y + half, float(c.height));
+    EXPECT_LE(centre.x + half, float(c.width));
+    // The fingertip is on the button either way.
+    const platform::Vec3 button = canvas.screenPosition(*find("Play"));
+    EXPECT_LT(std::abs(centre.x - button.x), half);
+    EXPECT_LT(std::abs(centre.y - button.y), 1.6f * half);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, TheHandsPicture,
+                         ::testing::Values(FootCase{0, 1280, 720, false}, FootCase{-470, 1280, 720, true},
+                                           FootCase{-470, 2532, 1170, true}, FootCase{-530, 1024, 768, false},
+                                           FootCase{470, 1280, 720, false}));
 
 TEST_F(IdleHints, TheStepFollowsTheKitchenFlags) {
     load(1);
