@@ -115,8 +115,8 @@ TEST_F(ChoiceStage, ATapThatPlacesNothingIsAnsweredByTheCupcake) {
     EXPECT_EQ(find("TapAnywhere")->get<game::Reaction>().taps(), 0);
     EXPECT_TRUE(find("TapCupcake")->get<platform::SoundSource>().isPlaying());
     EXPECT_EQ(find("ToppingParent")->transform().childCount(), 0u);
-    run(1);
-    EXPECT_NEAR(face.euler().z, rest, 1e-3) << "the face wiggles back to rest";
+    run(0.2);
+    EXPECT_NEAR(face.euler().z, rest, 1e-6) << "the face the tops go on is the task's: never moved";
 
     // A top armed while the pointer is outside the area waits for the next press inside it.
     tap({13, 0, 0});
