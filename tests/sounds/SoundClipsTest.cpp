@@ -349,10 +349,13 @@ TEST(SceneSounds, EachSoundObjectKeepsTheLengthTheScenesTimingWasMadeFor) {
         {"TapPlate", 0.3},
         {"TapCupcake", 0.5},
         {"TapSwing1", 0.3},
-        {"TapSwing2", 0.3},
+        {"TapSwing2", 0.35},
         {"TapSwing3", 1.2},
         {"TapSwing4", 1.2},
+        {"TapWindow", 0.35},
         {"AllGoneConfetti", 1.5},
+        // The piping bag's squeezes, in turn.
+        {"Squeeze", 0.6},
     };
     // Objects whose length differs between scenes.
     const std::map<std::pair<std::string, std::string>, double> inScene{
