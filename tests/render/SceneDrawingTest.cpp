@@ -529,6 +529,54 @@ TEST_F(RimFixture, ARimDrawsOverWhatItsGroupDrawsAndOutsideEveryCut) {
         }
 }
 
+// A cut's band: members with a rim tint are drawn again in that shade inside it and outside every
+// cut, right after themselves, so the bitten edge takes the colour of each thing bitten and a nearer
+// member covers the edge of the one below it.
+TEST_F(RimFixture, MembersWithARimTintShowTheirOwnBittenEdgeInsideTheBands) {
+    Sprite& cake = sprite("Cake", {0, 0, 0}, 1);
+    cake.maskGroup = "cake";
+    cake.rimTint = {0.5f, 0.5f, 0.5f, 1};
+    sprite("Topping", {0, 1, 0}, 3, &cake.object()); // no tint: no edge of its own
+    Sprite& cream = sprite("Cream", {0, 2, 0}, 2, &cake.object());
+    cream.rimTint = {1, 0.8f, 0.6f, 1};
+    Sprite& bite = cut({1, 0, 0}, "cake", "Rim");
+    bite.rimBand = "Rim", bite.rimSize = {2, 2, 0};
+    build();
+    struct Case {
+        float x, y;
+        Mask mask;
+        Color color{1, 1, 1, 1};
+    };
+    const Color grey{0.5f, 0.5f, 0.5f, 1}, warm{1, 0.8f, 0.6f, 1};
+    const Case expected[] = {
+        {0, 0, {128, 0, 0}},       // the members' shapes, for the rim
+        {0, 2, {128, 0, 0}},       //
+        {0, 1, {128, 0, 0}},       //
+        {1, 0, {1, 0, 0}},         // the cut's shape ...
+        {1, 0, {64, 0, 0}},        // ... and its band, into a bit of its own
+        {0, 0, {0, 1, 0}},         // the cake ...
+        {0, 0, {0, 65, 64}, grey}, // ... and its edge: in the band, not cut
+        {0, 2, {0, 1, 0}},         // the cream, over the cake's edge ...
+        {0, 2, {0, 65, 64}, warm}, // ... and its own edge
+        {0, 1, {0, 1, 0}},         // the topping, with none
+        {1, 0, {0, 129, 128}},     // the rim over everything the group drew
+    };
+    ASSERT_EQ(list.quadCount(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(testing::Message() << "quad " << i);
+        Box b = box(i);
+        EXPECT_NEAR((b.cx - 640) / 72, expected[i].x, 1e-3);
+        EXPECT_NEAR((b.cy - 360) / 72, expected[i].y, 1e-3);
+        EXPECT_EQ(maskOf(list, i), expected[i].mask);
+        // An edge is its member's own colour (a placeholder's pastel here) times the tint.
+        if (i > 0 && !(expected[i].color == Color{1, 1, 1, 1})) {
+            const Vertex &own = list.vertices()[(i - 1) * 4], &edge = list.vertices()[i * 4];
+            EXPECT_NEAR(edge.rgba[1], own.rgba[1] * expected[i].color.g, 1.01f);
+            EXPECT_NEAR(edge.rgba[2], own.rgba[2] * expected[i].color.b, 1.01f);
+        }
+    }
+}
+
 TEST_F(RimFixture, ARimWithoutArtOrWithoutAStencilBitLeftShowsNothing) {
     sprite("Cake", {0, 0, 0}, 1).maskGroup = "cake";
     cut({0, 0, 0}, "cake", "Undrawn");
