@@ -243,6 +243,38 @@ TEST_F(GoldenFixture, KeptPictureOfUnchangedQuadsDrawsWhatAFullDrawDraws) {
     }
 }
 
+// A texture first drawn small is decoded with little detail; when it is drawn big (a window made
+// bigger, a phone turned) it is decoded again, so the picture is sharp and not a blur of the small one.
+TEST_F(GoldenFixture, ATextureDrawnBiggerLaterGetsItsDetailBack) {
+    engine.camera().setScreen(256, 144);
+    std::string error;
+    // 64 x 64 texels of black and white stripes, two texels wide.
+    std::vector<uint8_t> rgba(64 * 64 * 4, 255);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if ((x / 2) % 2) std::fill_n(&rgba[size_t(y * 64 + x) * 4], 3, uint8_t(0));
+    ASSERT_TRUE(writePng((scratch() / "stripes.png").string(), 64, 64, rgba, error)) << error;
+    engine.system<SpriteCollection>().readIndex(
+        R"({"pixelsPerUnit": 16, "frames": {"Stripes": {"texture": "stripes.png", "rect": [0, 0, 64, 64]}}})",
+        "frames.json", scratch().string());
+    Sprite& stripes = sprite("Stripes", {0, 0, 0}, {1, 1, 0});
+    // Light and dark across the middle row of the sprite: stripes a pixel or two wide show both.
+    auto contrast = [&](int halfWidth) {
+        drawing.build(engine, list);
+        window->draw(list, textures, nullptr);
+        std::vector<uint8_t> pixels = window->readPixels(256, 144);
+        int lo = 255, hi = 0;
+        for (int x = 128 - halfWidth / 2; x < 128 + halfWidth / 2; ++x) {
+            int v = pixels[(size_t(72) * 256 + size_t(x)) * 4];
+            lo = std::min(lo, v), hi = std::max(hi, v);
+        }
+        return hi - lo;
+    };
+    contrast(10); // shown at a fifth of its texels: decoded small
+    stripes.size = {4.4f, 4.4f, 0};
+    EXPECT_GT(contrast(60), 150) << "the stripes are sharp again";
+}
+
 TEST_F(GoldenFixture, CutsTakeTheirShapeOutOfAGroupAndClipsKeepAGroupInside) {
     engine.camera().setScreen(128, 72);
     drawing.labelPlaceholders = false;

@@ -566,7 +566,16 @@ void GlRenderer::track(const TextureStore& store) {
         textures_.resize(size_t(store.count()), 0);
         failed_.resize(size_t(store.count()), false);
         lastUsed_.resize(size_t(store.count()), 0);
+        uploadedWidth_.resize(size_t(store.count()), 0);
     }
+}
+
+// A texture decoded for a small screen is decoded again when the screen grows (a window made
+// bigger, a phone turned): well past its detail, not on every step of a resize.
+void GlRenderer::dropIfCoarse(int id, const TextureStore& store) {
+    if (!textures_[size_t(id)] || uploadedWidth_[size_t(id)] * 5 >= store.decodedWidth(id) * 4) return;
+    gl_->DeleteTextures(1, &textures_[size_t(id)]);
+    textures_[size_t(id)] = 0;
 }
 
 // A scene's first frame needs a dozen pictures at once: they are decoded side by side while this
@@ -578,6 +587,7 @@ void GlRenderer::uploadNew(const DrawList& list, uint32_t from, TextureStore& st
     for (const Batch& b : list.batches()) {
         int id = b.texture;
         if (b.firstQuad + b.quadCount <= from) continue; // in the kept picture: not drawn again
+        if (id > 0 && id < store.count()) dropIfCoarse(id, store);
         if (id <= 0 || id >= store.count() || textures_[size_t(id)] || failed_[size_t(id)]) continue;
         if (std::find(wanted.begin(), wanted.end(), id) == wanted.end()) wanted.push_back(id);
     }
@@ -622,6 +632,7 @@ unsigned GlRenderer::upload(int id, const Image& image) {
     for (GLenum p : {kWrapS, kWrapT})
         gl.TexParameteri(kTexture2d, p, GLint(kClampToEdge));
     textures_[size_t(id)] = name;
+    uploadedWidth_[size_t(id)] = image.width;
     return name;
 }
 

@@ -66,6 +66,7 @@ class GlRenderer {
     void uploadNew(const DrawList& list, uint32_t from, TextureStore& textures,
                    const std::function<void(const std::string&)>& onError);
     unsigned upload(int id, const Image& image);
+    void dropIfCoarse(int id, const TextureStore& store);
     std::unique_ptr<Gl> gl_;
     unsigned program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     int screenUniform_ = -1, textureUniform_ = -1, alphaCutUniform_ = -1;
@@ -74,6 +75,7 @@ class GlRenderer {
     std::vector<unsigned> textures_; // GL name by texture id; 0 = not uploaded yet
     std::vector<bool> failed_;
     std::vector<uint64_t> lastUsed_; // frame each texture was last drawn in
+    std::vector<int> uploadedWidth_; // by texture id: a grown screen asks for more detail
     uint64_t frame_ = 0;
     uint32_t releasesSeen_ = 0;
     std::vector<Vertex> uploaded_, previous_; // this frame's buffer; the last frame's list

@@ -336,6 +336,11 @@ void TextureStore::noteDrawScale(int id, float screenPixelsPerTexel) {
             std::max(entries_[size_t(id)].screenPixelsPerTexel, screenPixelsPerTexel);
 }
 
+int TextureStore::decodedWidth(int id) const {
+    const Entry& e = entry(id);
+    return std::max(1, int(std::ceil(e.width * double(scaleFor(e)))));
+}
+
 void TextureStore::useOnly(const std::vector<int>& ids) {
     inUse_.assign(entries_.size(), false);
     inUse_[0] = true;

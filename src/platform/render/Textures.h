@@ -85,6 +85,8 @@ class TextureStore {
     void decodeEach(const std::vector<int>& ids, const Ready& ready);
     // Records that a texel of the image is drawn at that many screen pixels.
     void noteDrawScale(int id, float screenPixelsPerTexel);
+    // The width an image of this id decodes to now, with the detail noted so far.
+    int decodedWidth(int id) const;
 
     // Id (1 and up) of the image at path, its size read from the file on first use. Returns -1 when
     // the file cannot be read; the first such call for a path sets error, later ones leave it alone.
