@@ -59,6 +59,10 @@ bool sameVec(Vec3 a, Vec3 b) {
 }
 } // namespace
 
+void Transform::noteWatchedMove() {
+    owner_.engine().physics().noteMoved();
+}
+
 void Transform::markDirty() {
     changed_ = true;
     invalidateWorld();

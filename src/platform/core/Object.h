@@ -187,6 +187,7 @@ class Transform {
 
   private:
     friend struct internal::ObjectModel;
+    friend class Physics; // counts the colliders on it
     void markDirty();
     void markChildrenDirty();
     const Mat4& recomputeWorld() const;
@@ -194,7 +195,9 @@ class Transform {
     void invalidateWorld() {
         worldDirty_ = true;
         ++worldVersion_;
+        if (watchers_) noteWatchedMove();
     }
+    void noteWatchedMove();
     bool parentsUnrotated() const;
 
     // Laid out for the per-frame writers (tweens, followers): what they touch comes first.
@@ -205,6 +208,7 @@ class Transform {
     mutable bool worldDirty_ = true;
     mutable bool worldPlain_ = false; // the world matrix only moves (no turn, no scale)
     uint32_t worldVersion_ = 0;       // raised whenever the world matrix may have changed
+    uint32_t watchers_ = 0;           // colliders on it: a move tells their physics world
     std::vector<Object*> children_;   // asked after every write
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
