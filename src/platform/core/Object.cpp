@@ -179,11 +179,15 @@ void Transform::setParent(Object* parent, bool keepWorld) {
     Vec3 worldEuler = euler();
     Vec3 worldScale = lossyScale();
     if (parent_) {
-        auto& sib = parent_->transform().children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), &owner_), sib.end());
+        Transform& old = parent_->transform();
+        std::erase(old.children_, &owner_);
+        old.hasChildren_ = !old.children_.empty();
     }
     parent_ = parent;
-    if (parent_) parent_->transform().children_.push_back(&owner_);
+    if (parent_) {
+        parent_->transform().children_.push_back(&owner_);
+        parent_->transform().hasChildren_ = true;
+    }
     invalidateWorld();
     for (Object* c : children_)
         c->transform().markDirty();
