@@ -33,34 +33,69 @@ class NameIndex {
 
   private:
     static constexpr size_t kHead = 11; // names this long or shorter are kept in the slot
+    static constexpr uint8_t kLong = 0xff;
+    // The length of a name (kLong: longer than kHead, compared in the entry), then a short name
+    // itself padded with zeros: compared whole, in two words.
+    struct Key {
+        char bytes[kHead + 1] = {};
+        explicit Key(std::string_view name) {
+            size_t n = name.size();
+            const char* p = name.data();
+            if (n > kHead) {
+                bytes[0] = char(kLong);
+                return;
+            }
+            bytes[0] = char(n);
+            // Two loads that may overlap cover any length; the rest stays zero.
+            char* to = bytes + 1;
+            if (n >= 8) {
+                std::memcpy(to, p, 8), std::memcpy(to + n - 4, p + n - 4, 4);
+            } else if (n >= 4) {
+                std::memcpy(to, p, 4), std::memcpy(to + n - 4, p + n - 4, 4);
+            } else if (n > 0) {
+                to[0] = p[0], to[n / 2] = p[n / 2], to[n - 1] = p[n - 1];
+            }
+        }
+        uint64_t low() const {
+            uint64_t a;
+            std::memcpy(&a, bytes, 8);
+            return a;
+        }
+        uint32_t high() const {
+            uint32_t c;
+            std::memcpy(&c, bytes + 8, 4);
+            return c;
+        }
+        bool isLong() const { return uint8_t(bytes[0]) == kLong; }
+        bool operator==(const Key& o) const { return low() == o.low() && high() == o.high(); }
+    };
     struct Slot {
         uint64_t hash = 0;
         Object* first = nullptr; // its entry's first object
         uint32_t entry = 0;      // 0: an empty slot
-        uint8_t length = 0;      // of the name; kLong: longer than kHead, compared in the entry
-        char head[kHead] = {};
+        Key key{{}};
     };
-    static constexpr uint8_t kLong = 0xff;
     struct Entry {
         std::string name;
         std::vector<Object*> objects;
         bool dirty = false; // noted for the next sweep
     };
     static constexpr size_t kNone = ~size_t(0);
-    static uint64_t hashOf(std::string_view name);
-    bool holds(const Slot& s, std::string_view name, uint64_t hash) const {
-        if (s.hash != hash) return false;
-        if (s.length != kLong)
-            return s.length == name.size() && std::memcmp(s.head, name.data(), s.length) == 0;
-        return entries_[s.entry].name == name;
+    static uint64_t hashOf(std::string_view name) { return hashOf(name, Key(name)); }
+    static uint64_t hashOf(std::string_view name, const Key& key);
+    bool holds(const Slot& s, std::string_view name, const Key& key, uint64_t hash) const {
+        if (s.hash != hash || !(s.key == key)) return false;
+        return !key.isLong() || entries_[s.entry].name == name;
     }
-    size_t slotOf(std::string_view name, uint64_t hash) const {
+    size_t slotOf(std::string_view name) const {
         if (slots_.empty()) return kNone;
+        Key key(name);
+        uint64_t hash = hashOf(name, key);
         size_t mask = slots_.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             const Slot& s = slots_[i];
             if (!s.entry) return kNone;
-            if (holds(s, name, hash)) return i;
+            if (holds(s, name, key, hash)) return i;
         }
     }
     void grow();
@@ -75,29 +110,36 @@ class NameIndex {
     size_t used_ = 0;
 };
 
-// A short multiply-and-shift hash, inline: names are mostly a few bytes long.
-inline uint64_t NameIndex::hashOf(std::string_view name) {
+// A short multiply-and-shift hash, inline: names are mostly a few bytes long, and those are hashed
+// from their key's two words.
+inline uint64_t NameIndex::hashOf(std::string_view name, const Key& key) {
     constexpr uint64_t kMul = 0x9e3779b97f4a7c15ull;
-    uint64_t h = name.size() * kMul;
-    const char* p = name.data();
-    size_t n = name.size();
-    for (; n >= 8; p += 8, n -= 8) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        h = (h ^ w) * kMul;
-        h ^= h >> 32;
+    uint64_t h;
+    if (!key.isLong()) {
+        h = (key.low() * kMul) ^ key.high();
+    } else {
+        h = name.size() * kMul;
+        const char* p = name.data();
+        size_t n = name.size();
+        for (; n >= 8; p += 8, n -= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            h = (h ^ w) * kMul;
+            h ^= h >> 32;
+        }
+        uint64_t w = 0;
+        for (size_t k = 0; k < n; ++k)
+            w |= uint64_t(uint8_t(p[k])) << (8 * k);
+        h ^= w;
     }
-    uint64_t w = 0;
-    for (size_t k = 0; k < n; ++k)
-        w |= uint64_t(uint8_t(p[k])) << (8 * k);
-    h = (h ^ w) * kMul;
+    h *= kMul;
     h ^= h >> 29;
     h *= 0xbf58476d1ce4e5b9ull;
     return h ^ (h >> 32);
 }
 
 template <class F> Object* NameIndex::find(std::string_view name, F&& accept) const {
-    size_t at = slotOf(name, hashOf(name));
+    size_t at = slotOf(name);
     if (at == kNone) return nullptr;
     const Slot& s = slots_[at];
     if (accept(s.first)) return s.first;
