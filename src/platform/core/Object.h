@@ -326,7 +326,7 @@ inline bool Component::isLive() const {
 
 // Transform writes are what tweens and followers do to thousands of objects a frame.
 
-inline void Transform::setLocalPosition(Vec3 p) {
+[[gnu::always_inline]] inline void Transform::setLocalPosition(Vec3 p) {
     if (p == localPosition_) return;
     localPosition_ = p;
     changed_ = true;
@@ -343,7 +343,7 @@ inline Vec3 Transform::position() const {
     return {m.m[12], m.m[13], m.m[14]};
 }
 
-inline void Transform::setPosition(Vec3 world) {
+[[gnu::always_inline]] inline void Transform::setPosition(Vec3 world) {
     if (!parent_) return setLocalPosition(world);
     const Transform& pt = parent_->transform();
     const Mat4& pm = pt.worldMatrix();

@@ -311,6 +311,12 @@ class TweenSystem final : public System {
         bool recheck = releases != releasesSeen_;
         // By index: callbacks may start tweens, which join this same step.
         for (size_t i = 0; i < size(); ++i) {
+            // The steady moves from here on, in a loop that calls nothing out; it stops at the first
+            // record that needs more.
+            if (i < batched && !recheck) {
+                i = steadyRun(i, batched, now, fraction, known);
+                if (i >= batched) continue;
+            }
             // The objects lie wherever they were made: ask for them well before they are written.
             if (i + kAhead < batched) {
                 const char* ahead = reinterpret_cast<const char*>(object_[i + kAhead]);
@@ -354,6 +360,45 @@ class TweenSystem final : public System {
 
   private:
     size_t size() const { return state_.size(); }
+
+    // Writes the steady moves and scales of records `i` onwards whose objects are plainly alive and
+    // present; returns the first record it leaves to the general path (or `end`). The arithmetic
+    // is the general path's, to the bit.
+    size_t steadyRun(size_t i, size_t end, uint64_t now, float& fraction, bool& known) {
+        const uint8_t* state = state_.data();
+        Object* const* object = object_.data();
+        const Timing* timing = timing_.data();
+        const Vec3* from = from_.data();
+        const Vec3* change = change_.data();
+        const Vec3* last = end_.data();
+        for (; i < end; ++i) {
+            if (i + kAhead < end) __builtin_prefetch(object[i + kAhead]);
+            uint8_t st = state[i];
+            bool same = (st & kSameTiming) != 0;
+            if (st & kDead) {
+                known &= same;
+                continue;
+            }
+            Object* o = object[i];
+            if (!(st & kSteady) || o->destroyed()) return i;
+            if (!(known & same)) {
+                float f = steadyFraction(timing[i], now);
+                if (std::isnan(f)) return i;
+                fraction = f, known = true;
+            } else if (std::isnan(fraction)) {
+                return i;
+            }
+            Vec3 a = from[i], d = change[i];
+            Vec3 value = fraction == 1
+                             ? last[i]
+                             : Vec3{a.x + d.x * fraction, a.y + d.y * fraction, a.z + d.z * fraction};
+            if (st & kScaling)
+                o->transform().setLocalScale(value);
+            else
+                o->transform().setPosition(value);
+        }
+        return i;
+    }
     Row rowAt(size_t i) { return {timing_[i], detail_[i], from_[i], end_[i]}; }
 
     void reserve(size_t n) {
