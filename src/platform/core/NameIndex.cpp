@@ -30,7 +30,7 @@ void NameIndex::add(Object& o) {
         entries_[slots_[at].entry].objects.push_back(&o);
         return;
     }
-    if ((used_ + 1) * 2 > slots_.size()) grow();
+    if ((used_ + 1) * 4 > slots_.size() * 3) grow();
     uint32_t e;
     if (!free_.empty()) {
         e = free_.back();

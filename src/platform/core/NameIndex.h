@@ -104,7 +104,8 @@ class NameIndex {
     void settle(size_t slot);
     void sweepEntry(uint32_t entry, bool (*isDead)(const void*, Object*), const void* context);
 
-    std::vector<Slot> slots_; // a power of two long, at most half full
+    std::vector<Slot> slots_; // a power of two long, at most three quarters full: small
+                              // enough to stay in cache among many names
     std::vector<Entry> entries_{1};
     std::vector<uint32_t> free_, dirty_;
     size_t used_ = 0;
