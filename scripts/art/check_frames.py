@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-# Checks that the art covers the scenes: every frame a scene file names (a Sprite's "frame" and
-# "frames", a SpriteAnimator clip's "frames") is drawn in the art folder (an SVG or an alias), and,
+# Checks that the art covers the scenes: every frame a scene file names (a Sprite's "frame", "frames"
+# and "rim", a SpriteAnimator clip's "frames") is drawn in the art folder (an SVG or an alias), and,
 # given a built index, that each such frame is in it and all its PNGs stay within the size budget.
 # Usage: check_frames.py --scenes assets/scenes --art assets/art [--index build/art/frames.json]
 #                        [--budget-mb 8] [--list]
@@ -34,6 +34,7 @@ def frames_used(scene_dir):
                 for c in o.get("components", []) or []:
                     if c.get("type") == "Sprite":
                         add(c.get("frame"))
+                        add(c.get("rim"))
                         for fr in c.get("frames", []) or []:
                             add(fr)
                     elif c.get("type") == "SpriteAnimator":

@@ -1009,6 +1009,22 @@ def bite():
     return path(blob_path(70, 70, 60, 60, 9, 0.07), "#ffffff", None, 0)
 
 
+@frame("Bite-Rim", 180, 180, 100)
+def bite_rim():
+    # the bitten edge around a "Bite" cut (drawn 180/140 of its size, on its centre): the soft inside
+    # of the cake where the teeth went, a crumbly band around the tooth marks, with pores
+    c = PAL["cake"]
+    band = path(blob_path(90, 90, 78, 78, 15, 0.035, 0.6), light(c, 0.5), light(c, 0.1), 3)
+    inner = path(blob_path(90, 90, 69, 69, 9, 0.06), light(c, 0.28), None, 0)
+    pores = "".join(ellipse(90 + rr * math.cos(a), 90 + rr * math.sin(a), 3.4 * k, 2.3 * k, shade(c, 0.08),
+                            None, 0, 'transform="rotate(%d %s %s)"' % (math.degrees(a) + 90, f(90 + rr * math.cos(a)),
+                                                                    f(90 + rr * math.sin(a))))
+                    for a, rr, k in ((0.2, 69, 1), (0.75, 73, 0.8), (1.3, 68, 1.1), (1.9, 72, 0.9), (2.5, 69, 1),
+                                     (3.1, 73, 0.8), (3.7, 68, 1.1), (4.3, 72, 0.9), (4.9, 69, 1), (5.6, 72, 0.8)))
+    bitten = path(blob_path(90, 90, 60, 60, 9, 0.07), "none", mix(c, PLUM, 0.25), 7)
+    return band + inner + pores + bitten
+
+
 @frame("Plate", 540, 90)
 def plate():
     c = PAL["lavender"]

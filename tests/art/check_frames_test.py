@@ -63,6 +63,7 @@ class CheckFramesTest(unittest.TestCase):
             ("sprite frame", {"type": "Sprite", "frame": "Gone"}),
             ("declared frames", {"type": "Sprite", "frame": "Here", "frames": ["Here", "Gone"]}),
             ("animator clip", {"type": "SpriteAnimator", "clips": [{"name": "mix", "frames": ["Here", "Gone"]}]}),
+            ("bitten rim", {"type": "Sprite", "frame": "Here", "mask": "cut", "rim": "Gone"}),
         ]
         self.fx.draw("Here")
         for label, component in cases:

@@ -56,7 +56,8 @@ struct GoldenFixture : ::testing::Test {
     Engine engine;
 
     Engine::Scope current{engine}; // the world is built and used between frames
-    TextureStore textures;
+    // One store for the one window, as in a run: its renderer keeps textures by the store's ids.
+    static inline TextureStore textures;
     SceneDrawing drawing{textures};
     DrawList list;
 
@@ -270,6 +271,36 @@ TEST_F(GoldenFixture, CutsTakeTheirShapeOutOfAGroupAndClipsKeepAGroupInside) {
     piped.maskGroup = "stamps", piped.order = 2;
     drawing.build(engine, list);
     expectMatches("masks", 128, 72);
+}
+
+TEST_F(GoldenFixture, RimsOfCutsShowOnlyOverTheirGroupAndOutsideEveryCut) {
+    engine.camera().setScreen(128, 72);
+    drawing.labelPlaceholders = false;
+    std::vector<uint8_t> rgba(8 * 8 * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        rgba[i] = 240, rgba[i + 1] = 150, rgba[i + 2] = 30, rgba[i + 3] = 255;
+    std::string error;
+    ASSERT_TRUE(writePng((scratch() / "rim.png").string(), 8, 8, rgba, error));
+    engine.system<SpriteCollection>().readIndex(R"({"pixelsPerUnit": 8, "frames": {
+        "Rim": {"texture": "rim.png", "rect": [0, 0, 8, 8]}}})",
+                                                "frames.json", scratch().string());
+    sprite("Wall", {0, 0, 5}, {20, 10, 0}).order = -5;
+    Sprite& cake = sprite("Cake", {-2, 0, 0}, {6, 6, 0});
+    cake.maskGroup = "cake";
+    sprite("Topping", {2, 3, 0}, {3, 2, 0}, &cake.object()).order = 1;
+    // A bite on the cake's right edge, its rim half over the wall; another bite takes a piece of
+    // that rim away; a third one lies wholly on the wall.
+    struct Bite {
+        Vec3 at;
+        bool rim;
+    };
+    for (Bite b : {Bite{{1, -1, 0}, true}, Bite{{-0.6f, -2.6f, 0}, false}, Bite{{6, 1, 0}, true}}) {
+        Sprite& bite = sprite("Bite", b.at, {2.4f, 2.4f, 0});
+        bite.mask = MaskRole::Cut, bite.maskGroup = "cake", bite.order = 4;
+        if (b.rim) bite.rim = "Rim", bite.rimSize = {3.6f, 3.6f, 0};
+    }
+    drawing.build(engine, list);
+    expectMatches("rims", 128, 72);
 }
 
 // Frames of scripted input for the window loop.

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <filesystem>
 #include <string>
@@ -141,6 +142,51 @@ TEST_F(DrawingFixture, AnUprightSpriteIsNeverDrawnMirroredButSquashesTheSame) {
     Box b = box(0);
     EXPECT_NEAR(b.right - b.left, 72, 0.05f);
     EXPECT_NEAR(b.top - b.bottom, 36, 0.05f);
+}
+
+TEST_F(DrawingFixture, ASpriteWithALeastWidthNeverTurnsIntoASliverNorShears) {
+    // A bag tipping round while it turns about y: drawn as its own picture squashed across its
+    // width, never below the least width, with the height and lean the turn shows.
+    struct Case {
+        Vec3 euler;
+        bool upright;
+        float width, height; // across and along the picture's own axes, pixels of a 1 x 1 sprite
+        float lean;          // degrees the picture's up leans to the left
+        bool mirrored;
+    };
+    const float c35 = std::cos(35 * 3.14159265f / 180), c60 = 0.5f;
+    const Case cases[] = {
+        {{0, 0, 0}, false, 72, 72, 0, false},         // untouched when not turned
+        {{0, 0, 30}, false, 72, 72, 30, false},       // a turn in the picture's plane is rigid
+        {{0, 60, 0}, false, 36, 72, 0, false},        // wider than the least: as the camera sees it
+        {{0, 90, 0}, false, 0.5f * 72, 72, 0, false}, // edge-on: the least width
+        {{0, 90, 35}, true, 0.5f * 72, c35 * 72, 0, false},
+        {{0, 120, 0}, false, 36, 72, 0, true}, // past edge-on: mirrored, as the camera sees it
+        {{0, 120, 0}, true, 36, 72, 0, false}, // ... unless upright
+        {{0, 180, 70}, false, 72, 72, -70, true},
+        {{0, 180, 70}, true, 72, 72, -70, false},
+        {{60, 0, 0}, false, 72, c60 * 72, 0, false},
+    };
+    for (const Case& c : cases) {
+        engine.forEachObject([&](Object& o) { engine.destroy(&o); });
+        engine.tick({});
+        Sprite& s = sprite("bag", {0, 0, 0});
+        s.minWidth = 0.5f;
+        s.upright = c.upright;
+        s.object().transform().setLocalEuler(c.euler);
+        build();
+        SCOPED_TRACE(testing::Message() << "euler " << c.euler.x << " " << c.euler.y << " " << c.euler.z
+                                        << (c.upright ? " upright" : ""));
+        ASSERT_EQ(list.quadCount(), 1u);
+        // Corners bottom-left, bottom-right, top-right: the picture's own x and y axes on screen.
+        const auto& v = list.vertices();
+        float xX = v[1].x - v[0].x, xY = v[1].y - v[0].y, yX = v[2].x - v[1].x, yY = v[2].y - v[1].y;
+        EXPECT_NEAR(std::hypot(xX, xY), c.width, 0.05f);
+        EXPECT_NEAR(std::hypot(yX, yY), c.height, 0.05f);
+        EXPECT_NEAR(xX * yX + xY * yY, 0, 0.05f) << "a rectangle, not sheared";
+        EXPECT_NEAR(std::atan2(-yX, yY) * 180 / 3.14159265f, c.lean, 0.05f);
+        EXPECT_EQ(xX * yY - xY * yX < 0, c.mirrored);
+    }
 }
 
 TEST_F(DrawingFixture, CameraKeepsItsHeightAndWiderScreensSeeMoreOnTheSides) {
@@ -411,6 +457,90 @@ TEST_F(DrawingFixture, CutAndClipShapesGoBeforeTheirGroupsWhichTestTheirBits) {
         EXPECT_EQ(maskOf(list, i), expected[i].mask) << "quad " << i;
     }
     EXPECT_EQ(list.firstMaskedQuad(), 1u);
+}
+
+// The bitten edge of a cut: its rim frame, over what the group draws (the members' shapes, written
+// into a bit of their own) and outside every cut of the group, its own included.
+struct RimFixture : DrawingFixture {
+    void SetUp() override {
+        DrawingFixture::SetUp();
+        auto dir = std::filesystem::temp_directory_path() / "cupcake-render-rims";
+        std::filesystem::create_directories(dir);
+        std::string error;
+        ASSERT_TRUE(writePng((dir / "rim.png").string(), 8, 8, std::vector<uint8_t>(8 * 8 * 4, 150), error));
+        engine.system<SpriteCollection>().readIndex(
+            R"({"pixelsPerUnit": 8, "frames": {"Rim": {"texture": "rim.png", "rect": [0, 0, 8, 8]}}})",
+            "frames.json", dir.string());
+    }
+    Sprite& cut(Vec3 at, const std::string& group, const std::string& rim = "") {
+        Sprite& s = sprite("Bite", at, 8);
+        s.mask = MaskRole::Cut, s.maskGroup = group, s.rim = rim;
+        return s;
+    }
+};
+
+TEST_F(RimFixture, ARimDrawsOverWhatItsGroupDrawsAndOutsideEveryCut) {
+    sprite("Wall", {-6, 0, 0}, -5);
+    Sprite& cake = sprite("Cake", {0, 0, 0}, 1);
+    cake.maskGroup = "cake";
+    sprite("Topping", {0, 1, 0}, 3, &cake.object());
+    cut({1, 0, 0}, "cake", "Rim").rimSize = {2, 1.5f, 0};
+    cut({-1, 0, 0}, "cake"); // a plain cut: a hole only
+    sprite("Free", {4, 0, 0}, 9);
+    build();
+    struct Case {
+        float x, y;
+        Mask mask;
+        float width = 72, height = 72;
+    };
+    const Case expected[] = {
+        {-6, 0, {}},                     // the wall
+        {0, 0, {128, 0, 0}},             // the members' shapes, into the top bit ...
+        {0, 1, {128, 0, 0}},             //
+        {1, 0, {1, 0, 0}},               // ... and the cuts', as before
+        {-1, 0, {1, 0, 0}},              //
+        {0, 0, {0, 1, 0}},               // the cake and its topping, where not cut
+        {0, 1, {0, 1, 0}},               //
+        {1, 0, {0, 129, 128}, 144, 108}, // the rim: its own size, on what the group drew, not cut
+        {4, 0, {}},                      // free sprites are unmasked
+    };
+    ASSERT_EQ(list.quadCount(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(testing::Message() << "quad " << i);
+        Box b = box(i);
+        EXPECT_NEAR((b.cx - 640) / 72, expected[i].x, 1e-3);
+        EXPECT_NEAR((b.cy - 360) / 72, expected[i].y, 1e-3);
+        EXPECT_NEAR(b.right - b.left, expected[i].width, 0.05f);
+        EXPECT_NEAR(b.top - b.bottom, expected[i].height, 0.05f);
+        EXPECT_EQ(maskOf(list, i), expected[i].mask);
+    }
+    for (const Batch& b : list.batches())
+        if (b.firstQuad == 7) {
+            EXPECT_GT(b.texture, 0) << "the rim's art";
+        }
+}
+
+TEST_F(RimFixture, ARimWithoutArtOrWithoutAStencilBitLeftShowsNothing) {
+    sprite("Cake", {0, 0, 0}, 1).maskGroup = "cake";
+    cut({0, 0, 0}, "cake", "Undrawn");
+    build();
+    EXPECT_EQ(list.quadCount(), 3u) << "shape of the member, of the cut, the member";
+    EXPECT_EQ(engine.log().errorCount(), 0);
+
+    // Four groups take all eight bits: their rims have none left, which is said once a group.
+    engine.forEachObject([&](Object& o) { engine.destroy(&o); });
+    engine.tick({});
+    for (int g = 0; g < 4; ++g) {
+        std::string group = "g" + std::to_string(g);
+        sprite("Cake", {float(g), 0, 0}, 1).maskGroup = group;
+        cut({float(g), 0, 0}, group, "Rim");
+    }
+    build();
+    build();
+    EXPECT_EQ(list.quadCount(), 8u) << "the four cuts' shapes and the four members, no rims";
+    ASSERT_EQ(engine.log().errorCount(), 4);
+    EXPECT_NE(engine.log().lines().back().find("no stencil bit left for the rims of mask group \"g3\""),
+              std::string::npos);
 }
 
 TEST_F(DrawingFixture, ShapesWithoutMembersOrGroupsAndGroupsWithoutShapesMaskNothing) {

@@ -51,7 +51,10 @@ void registerPlatformComponents(Registry& r) {
         .field("size", &Sprite::size)
         .custom("mask", &Sprite::readMask)
         .field("maskGroup", &Sprite::maskGroup)
-        .field("upright", &Sprite::upright);
+        .field("upright", &Sprite::upright)
+        .field("minWidth", &Sprite::minWidth)
+        .field("rim", &Sprite::rim)
+        .field("rimSize", &Sprite::rimSize);
     r.add<SpriteAnimator>("SpriteAnimator")
         .custom("clips", &SpriteAnimator::readClips)
         .field("defaultClip", &SpriteAnimator::defaultClip)

@@ -78,6 +78,14 @@ class Sprite : public Component {
     // Drawn the right way round whatever its turns: where a turn about x or y would mirror the
     // picture (a tray flipping over), it is drawn unmirrored, squashed the same.
     bool upright = false;
+    // The least width it is drawn at, as a fraction of its own (0: none): a turn about x or y that
+    // would show it edge-on as a sliver squashes it no further (a bag tipping round keeps reading
+    // as a bag).
+    float minWidth = 0;
+    // A cut's bitten edge: this frame drawn centred on the cut at rimSize (local units; 0 x 0: the
+    // cut's own size), only over what its group draws and outside every cut of the group.
+    std::string rim;
+    Vec3 rimSize{0, 0, 0};
 
     // Name of the frame shown; empty when none is.
     const std::string& frame() const { return frame_; }

@@ -50,6 +50,20 @@ bool offScreen(const QuadCorners& c, float w, float h) {
     return x1 < 0 || y1 < 0 || x0 > w || y0 > h || x1 - x0 < 1e-3f || y1 - y0 < 1e-3f;
 }
 
+// A sprite kept from turning into a sliver: drawn as its picture squashed across its own width and
+// no further than `least` of it. The height and lean that the turn shows are kept (axis y), the
+// width is what the turn leaves (the same area, without the shear), and a mirrored picture stays
+// mirrored unless upright. lx: the x axis' unturned length in pixels.
+void keepWidth(float& xX, float& xY, float yX, float yY, float lx, float least, bool upright) {
+    float h = std::hypot(yX, yY);
+    if (h <= 0 || lx <= 0) return; // edge-on the other way: no height to keep
+    float det = xX * yY - xY * yX;
+    float w = std::max(std::fabs(det) / h, least * lx);
+    if (det < 0 && !upright) w = -w;
+    // Across the height: y turned a quarter clockwise.
+    xX = yY / h * w, xY = -yX / h * w;
+}
+
 } // namespace
 
 Color placeholderColor(std::string_view name) {
@@ -79,6 +93,7 @@ void SceneDrawing::noteSceneTextures(Engine& engine) {
         for (const auto& c : o.components()) {
             if (const auto* s = dynamic_cast<const Sprite*>(c.get())) {
                 note(s->frameInfo());
+                if (!s->rim.empty() && frames) note(frames->find(s->rim));
             } else if (const auto* a = dynamic_cast<const SpriteAnimator*>(c.get()); a && frames) {
                 for (const SpriteClip& clip : a->clips)
                     for (const std::string& name : clip.frames)
@@ -159,6 +174,22 @@ void SceneDrawing::planMasks(Engine& engine) {
         (item.sprite->mask == MaskRole::Cut ? g->cut : g->clip) =
             item.sprite->mask == MaskRole::Cut ? base : uint8_t(base << 1);
     }
+    // The rims of a group's cuts need the shapes of what the group draws: a bit each, from the top.
+    unsigned next = 0x80;
+    for (size_t i = 0; i < world_.size(); ++i) {
+        const Item& item = *drawn_[i];
+        if (!item.sprite || item.sprite->mask != MaskRole::Cut || item.sprite->rim.empty()) continue;
+        auto g = std::find_if(groups_.begin(), groups_.end(),
+                              [&](const Group& x) { return item.maskGroup && *x.name == *item.maskGroup; });
+        if (g == groups_.end() || g->drawn) continue;
+        if (next < (1u << (2 * groups_.size()))) {
+            if (reported_.insert("rims of " + *g->name).second)
+                engine.logError("no stencil bit left for the rims of mask group \"" + *g->name + "\"");
+            continue;
+        }
+        g->drawn = uint8_t(next);
+        next >>= 1;
+    }
 }
 
 const SceneDrawing::Group* SceneDrawing::groupOf(const Item& item) const {
@@ -168,8 +199,9 @@ const SceneDrawing::Group* SceneDrawing::groupOf(const Item& item) const {
     return nullptr;
 }
 
-// The world in its order, except that the shapes of every cut and clip go into the stencil just
-// before the first quad that they affect, so that they reach members drawn before them too.
+// The world in its order, except that the shapes of every cut and clip (and of the members whose
+// group has rims) go into the stencil just before the first quad that they affect, so that they
+// reach members drawn before them too.
 void SceneDrawing::emitWorld(DrawList& list, Engine& engine) {
     bool written = groups_.empty();
     for (size_t i = 0; i < world_.size(); ++i) {
@@ -181,12 +213,21 @@ void SceneDrawing::emitWorld(DrawList& list, Engine& engine) {
             for (size_t k = i; k < world_.size(); ++k) {
                 const Item& w = *drawn_[k];
                 const Group* wg = groupOf(w);
-                if (!wg || w.sprite->mask == MaskRole::None) continue;
-                list.setMask({w.sprite->mask == MaskRole::Cut ? wg->cut : wg->clip, 0, 0});
+                if (!wg || (w.sprite->mask == MaskRole::None && !wg->drawn)) continue;
+                if (w.sprite->mask == MaskRole::None)
+                    list.setMask({wg->drawn, 0, 0});
+                else
+                    list.setMask({w.sprite->mask == MaskRole::Cut ? wg->cut : wg->clip, 0, 0});
                 emit(w, list, engine, true);
             }
         }
-        if (g && role == MaskRole::Cut) continue; // only ever a shape
+        if (g && role == MaskRole::Cut) { // only ever a shape, and maybe its bitten edge
+            if (g->drawn && !item.sprite->rim.empty()) {
+                list.setMask({0, uint8_t(g->cut | g->clip | g->drawn), uint8_t(g->clip | g->drawn)});
+                emitRim(item, list, engine);
+            }
+            continue;
+        }
         if (g && role == MaskRole::None)
             list.setMask({0, uint8_t(g->cut | g->clip), g->clip});
         else
@@ -287,7 +328,9 @@ void SceneDrawing::addSprite(const Sprite& s, Walk& walk, const Canvas* canvas, 
     // The orthographic view drops z: a turn about x or y squashes, half a turn mirrors.
     float axX = ax.x * pixelsPerUnit, axY = ax.y * pixelsPerUnit;
     float ayX = ay.x * pixelsPerUnit, ayY = ay.y * pixelsPerUnit;
-    if (s.upright && !canvas && axX * ayY - axY * ayX < 0) {
+    if (s.minWidth > 0 && !canvas) {
+        keepWidth(axX, axY, ayX, ayY, length(ax) * pixelsPerUnit, s.minWidth, s.upright);
+    } else if (s.upright && !canvas && axX * ayY - axY * ayX < 0) {
         // Mirrored: turn back the axis that points the wrong way (x after a turn about y).
         if (axX < 0) {
             axX = -axX, axY = -axY;
@@ -309,24 +352,13 @@ void SceneDrawing::emit(const Item& item, DrawList& list, Engine& engine, bool w
         return list.textCentred(item.label->text, item.corners.x[0], item.corners.y[0], item.glyph,
                                 item.label->color);
     const Sprite& s = *item.sprite;
-    if (const SpriteFrame* f = s.frameInfo()) {
-        std::string error;
-        int id = textures_.lookup(f->texture, &error);
-        if (!error.empty() && reported_.insert(f->texture).second) engine.logError(error);
-        if (id > 0) {
-            // At upload the texture keeps the detail of its biggest showing so far: the sprite's own
-            // size, or more when it is first seen scaled up.
-            float shown = std::max(item.ownPixels, 2 * std::max(item.halfWidth, item.halfHeight));
-            textures_.noteDrawScale(id, shown / float(std::max(f->width, f->height)));
-            const TextureStore::Entry& t = textures_.entry(id);
-            float w = float(t.width), h = float(t.height);
-            list.quad(item.corners,
-                      {float(f->x) / w, float(f->y) / h, float(f->x + f->width) / w,
-                       float(f->y + f->height) / h, id},
-                      s.color);
-            return;
-        }
-    }
+    // At upload the texture keeps the detail of its biggest showing so far: the sprite's own size,
+    // or more when it is first seen scaled up.
+    if (const SpriteFrame* f = s.frameInfo();
+        f &&
+        emitFrame(*f, item.corners, std::max(item.ownPixels, 2 * std::max(item.halfWidth, item.halfHeight)),
+                  s.color, list, engine))
+        return;
     Color fill = times(placeholderColor(s.frame()), s.color);
     float radius = std::min(std::min(item.halfWidth, item.halfHeight) * kPlaceholderRadius, kLargestRadius);
     list.quad(item.corners, {0.5f, 0.5f, 0.5f, 0.5f, kWhiteTexture}, fill,
@@ -344,6 +376,40 @@ void SceneDrawing::emit(const Item& item, DrawList& list, Engine& engine, bool w
     if (glyph < 7) return;
     Color ink{fill.r * 0.45f, fill.g * 0.45f, fill.b * 0.5f, s.color.a * 0.85f};
     list.textCentred(s.frame(), cx, cy, glyph, ink);
+}
+
+bool SceneDrawing::emitFrame(const SpriteFrame& f, const QuadCorners& corners, float shownPixels, Color color,
+                             DrawList& list, Engine& engine) {
+    std::string error;
+    int id = textures_.lookup(f.texture, &error);
+    if (!error.empty() && reported_.insert(f.texture).second) engine.logError(error);
+    if (id <= 0) return false;
+    textures_.noteDrawScale(id, shownPixels / float(std::max(f.width, f.height)));
+    const TextureStore::Entry& t = textures_.entry(id);
+    float w = float(t.width), h = float(t.height);
+    list.quad(corners,
+              {float(f.x) / w, float(f.y) / h, float(f.x + f.width) / w, float(f.y + f.height) / h, id},
+              color);
+    return true;
+}
+
+// The cut's rim frame on the cut's centre and axes, scaled to the rim's size. Only drawn art: a rim
+// whose frame the collection lacks or cannot read shows nothing.
+void SceneDrawing::emitRim(const Item& item, DrawList& list, Engine& engine) {
+    const Sprite& s = *item.sprite;
+    const SpriteCollection* frames = engine.trySystem<SpriteCollection>();
+    const SpriteFrame* f = frames ? frames->find(s.rim) : nullptr;
+    if (!f) return;
+    Vec3 own = s.drawSize();
+    Vec3 size = s.rimSize.x == 0 && s.rimSize.y == 0 ? own : s.rimSize;
+    float kx = own.x > 0 ? size.x / own.x : 1, ky = own.y > 0 ? size.y / own.y : 1;
+    const QuadCorners& c = item.corners;
+    float cx = (c.x[0] + c.x[2]) / 2, cy = (c.y[0] + c.y[2]) / 2;
+    float axX = (c.x[1] - c.x[0]) / 2 * kx, axY = (c.y[1] - c.y[0]) / 2 * kx;
+    float ayX = (c.x[3] - c.x[0]) / 2 * ky, ayY = (c.y[3] - c.y[0]) / 2 * ky;
+    QuadCorners rim{{cx - axX - ayX, cx + axX - ayX, cx + axX + ayX, cx - axX + ayX},
+                    {cy - axY - ayY, cy + axY - ayY, cy + axY + ayY, cy - axY + ayY}};
+    emitFrame(*f, rim, 2 * std::max(item.halfWidth * kx, item.halfHeight * ky), s.color, list, engine);
 }
 
 void SceneDrawing::emitParticles(const ParticleEffect& e, DrawList& list) const {

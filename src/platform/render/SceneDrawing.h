@@ -18,6 +18,7 @@ class Canvas;
 class Label;
 class ParticleEffect;
 class Sprite;
+struct SpriteFrame;
 } // namespace platform
 
 namespace platform::render {
@@ -60,6 +61,7 @@ class SceneDrawing {
     struct Group {
         const std::string* name;
         uint8_t cut = 0, clip = 0; // bits, 0 when the group has no cut (clip)
+        uint8_t drawn = 0;         // bit of the members' shapes, for the rims of its cuts (0: none)
     };
     struct Walk;
 
@@ -71,6 +73,10 @@ class SceneDrawing {
     const Group* groupOf(const Item& item) const;
     void emitWorld(DrawList& list, Engine& engine);
     void emit(const Item& item, DrawList& list, Engine& engine, bool writing = false);
+    void emitRim(const Item& item, DrawList& list, Engine& engine);
+    // Adds a quad of the frame's texture; false when it has none readable.
+    bool emitFrame(const SpriteFrame& f, const QuadCorners& corners, float shownPixels, Color color,
+                   DrawList& list, Engine& engine);
     void emitParticles(const ParticleEffect& e, DrawList& list) const;
 
     TextureStore& textures_;
