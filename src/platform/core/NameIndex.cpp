@@ -48,7 +48,8 @@ void NameIndex::add(Object& o) {
     Slot& s = slots_[i];
     s = Slot{};
     s.hash = hash, s.first = &o, s.entry = e;
-    s.key = Key(name);
+    Key key(name);
+    s.keyLow = key.low, s.keyHigh = key.high;
     ++used_;
 }
 

@@ -34,46 +34,49 @@ class NameIndex {
   private:
     static constexpr size_t kHead = 11; // names this long or shorter are kept in the slot
     static constexpr uint8_t kLong = 0xff;
-    // The length of a name (kLong: longer than kHead, compared in the entry), then a short name
-    // itself padded with zeros: compared whole, in two words.
+    // The length of a name (kLong: longer than kHead, compared in the entry) in the low byte of
+    // `low`, then a short name's bytes, zero-padded, as one little-endian number across `low` and
+    // `high`: compared whole, in two words, and worked out in registers.
     struct Key {
-        char bytes[kHead + 1] = {};
+        uint64_t low = 0;
+        uint32_t high = 0;
+        Key() = default;
         explicit Key(std::string_view name) {
             size_t n = name.size();
             const char* p = name.data();
             if (n > kHead) {
-                bytes[0] = char(kLong);
+                low = kLong;
                 return;
             }
-            bytes[0] = char(n);
-            // Two loads that may overlap cover any length; the rest stays zero.
-            char* to = bytes + 1;
+            // The first eight bytes and the last three, from loads that may overlap (the bytes they
+            // share are the same, so or-ing them changes nothing).
+            uint64_t head = 0;
+            uint32_t tail = 0;
             if (n >= 8) {
-                std::memcpy(to, p, 8), std::memcpy(to + n - 4, p + n - 4, 4);
+                head = load<uint64_t>(p);
+                if (n > 8) tail = load<uint32_t>(p + n - 4) >> (8 * (12 - n));
             } else if (n >= 4) {
-                std::memcpy(to, p, 4), std::memcpy(to + n - 4, p + n - 4, 4);
+                head = load<uint32_t>(p) | (uint64_t(load<uint32_t>(p + n - 4)) << (8 * (n - 4)));
             } else if (n > 0) {
-                to[0] = p[0], to[n / 2] = p[n / 2], to[n - 1] = p[n - 1];
+                head = uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << (8 * (n / 2)) |
+                       uint64_t(uint8_t(p[n - 1])) << (8 * (n - 1));
             }
+            low = n | (head << 8);
+            high = uint32_t(head >> 56) | (tail << 8);
         }
-        uint64_t low() const {
-            uint64_t a;
-            std::memcpy(&a, bytes, 8);
-            return a;
+        template <class T> static T load(const char* p) {
+            T v;
+            std::memcpy(&v, p, sizeof v);
+            return v;
         }
-        uint32_t high() const {
-            uint32_t c;
-            std::memcpy(&c, bytes + 8, 4);
-            return c;
-        }
-        bool isLong() const { return uint8_t(bytes[0]) == kLong; }
-        bool operator==(const Key& o) const { return low() == o.low() && high() == o.high(); }
+        bool isLong() const { return uint8_t(low) == kLong; }
     };
     struct Slot {
         uint64_t hash = 0;
         Object* first = nullptr; // its entry's first object
-        uint32_t entry = 0;      // 0: an empty slot
-        Key key{{}};
+        uint64_t keyLow = 0;     // its Key, in two words side by side with the entry
+        uint32_t keyHigh = 0;
+        uint32_t entry = 0; // 0: an empty slot
     };
     struct Entry {
         std::string name;
@@ -84,7 +87,7 @@ class NameIndex {
     static uint64_t hashOf(std::string_view name) { return hashOf(name, Key(name)); }
     static uint64_t hashOf(std::string_view name, const Key& key);
     bool holds(const Slot& s, std::string_view name, const Key& key, uint64_t hash) const {
-        if (s.hash != hash || !(s.key == key)) return false;
+        if (s.hash != hash || s.keyLow != key.low || s.keyHigh != key.high) return false;
         return !key.isLong() || entries_[s.entry].name == name;
     }
     size_t slotOf(std::string_view name) const {
@@ -117,7 +120,7 @@ inline uint64_t NameIndex::hashOf(std::string_view name, const Key& key) {
     constexpr uint64_t kMul = 0x9e3779b97f4a7c15ull;
     uint64_t h;
     if (!key.isLong()) {
-        h = (key.low() * kMul) ^ key.high();
+        h = (key.low * kMul) ^ key.high;
     } else {
         h = name.size() * kMul;
         const char* p = name.data();
