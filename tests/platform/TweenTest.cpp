@@ -299,7 +299,7 @@ struct OneObjectScene : SceneSource {
 };
 
 // A callback that loads a scene lets the old scene's objects go in the middle of the step: the
-// later tweens on them end silently, without reaching the objects (the sanitizer build would see).
+// later tweens on them end silently.
 TEST_F(TweenFixture, ASceneLoadedByACallbackEndsTheOldScenesLaterTweens) {
     engine.setSceneSource(std::make_unique<OneObjectScene>());
     engine.loadSceneNow(0);
