@@ -8,8 +8,8 @@ runs), the Google Benchmark suites (bench-engine:
 scene moments, idle frames, scene loads, lookups, ray casts, tweens, the in-process autoplay), the
 headless --autoplay run of the real binary (wall time, game time, peak memory), the window game
 (start-up to the first frame with the offscreen video driver, peak memory of an offscreen autoplay
-and of a scripted scene under a virtual X server), the web build's first frame as the last
-web/test-web measured it, and a short soak
+and of a scripted scene under a virtual X server), the web build's first frame and download size as
+the last web/test-web measured them, and a short soak
 (slowest frame of random play, peak memory). Exit status 1 when a figure misses its target.
 """
 import json
@@ -36,6 +36,7 @@ START_MS = 150  # process start to the first frame of the title at 1280x720, and
 WINDOW_PEAK_MB = 100  # the window game under a virtual X server
 OFFSCREEN_AUTOPLAY_PEAK_MB = 140  # a whole autoplay with the offscreen video driver
 WEB_FIRST_FRAME_MS = 400
+WEB_DOWNLOAD_BYTES = 4 * 1024 * 1024  # the page's download (the browser test checks it too)
 
 rows = []  # (figure, measured, target, verdict)
 
@@ -239,7 +240,12 @@ def web_figures():
         row("web first frame (headless browser)", "not measured: run web/test-web")
         return
     with open(path) as f:
-        first = json.load(f).get("firstFrameMs")
+        figures = json.load(f)
+    first = figures.get("firstFrameMs")
+    total = figures.get("bytes", {}).get("total")
+    if total is not None:
+        row("web download (last web/test-web)", f"{total:,} bytes", f"<= {WEB_DOWNLOAD_BYTES:,} bytes",
+            total <= WEB_DOWNLOAD_BYTES)
     if first is None:
         row("web first frame (headless browser)", "missing from " + path)
     else:

@@ -1011,18 +1011,24 @@ def bite():
 
 @frame("Bite-Rim", 180, 180, 100)
 def bite_rim():
-    # the bitten edge around a "Bite" cut (drawn 180/140 of its size, on its centre): the soft inside
-    # of the cake where the teeth went, a crumbly band around the tooth marks, with pores
-    c = PAL["cake"]
-    band = path(blob_path(90, 90, 78, 78, 15, 0.035, 0.6), light(c, 0.5), light(c, 0.1), 3)
-    inner = path(blob_path(90, 90, 69, 69, 9, 0.06), light(c, 0.28), None, 0)
-    pores = "".join(ellipse(90 + rr * math.cos(a), 90 + rr * math.sin(a), 3.4 * k, 2.3 * k, shade(c, 0.08),
-                            None, 0, 'transform="rotate(%d %s %s)"' % (math.degrees(a) + 90, f(90 + rr * math.cos(a)),
-                                                                    f(90 + rr * math.sin(a))))
-                    for a, rr, k in ((0.2, 69, 1), (0.75, 73, 0.8), (1.3, 68, 1.1), (1.9, 72, 0.9), (2.5, 69, 1),
-                                     (3.1, 73, 0.8), (3.7, 68, 1.1), (4.3, 72, 0.9), (4.9, 69, 1), (5.6, 72, 0.8)))
-    bitten = path(blob_path(90, 90, 60, 60, 9, 0.07), "none", mix(c, PLUM, 0.25), 7)
-    return band + inner + pores + bitten
+    # the tooth marks around a "Bite" cut (drawn 180/140 of its size, on its centre): a soft dark line
+    # along the scallops, with a few nicks; what is bitten shows its own colour in "Bite-Band"
+    ink = mix(PAL["cake"], PLUM, 0.55)
+    nicks = "".join(ellipse(90 + 61 * math.cos(a), 90 + 61 * math.sin(a), 3.2 * k, 2.2 * k, ink, None, 0)
+                    for a, k in ((0.5, 1), (1.6, 0.8), (2.9, 1.1), (4.0, 0.9), (5.2, 1)))
+    return path(blob_path(90, 90, 60, 60, 9, 0.07), "none", ink, 5) + nicks
+
+
+@frame("Bite-Band", 180, 180, 100)
+def bite_band():
+    # the bitten band's shape: uneven, wide where the teeth tore and thin between (only its shape
+    # counts: the members that it falls on are drawn again in their own shade there)
+    pts = []
+    for i in range(72):
+        a = 2 * math.pi * i / 72
+        r = 60 * (1 + 0.07 * math.cos(9 * a)) + 9 + 6 * math.sin(3 * a + 0.7) + 3 * math.sin(7 * a + 2.1)
+        pts.append((90 + r * math.cos(a), 90 + r * math.sin(a)))
+    return path(smooth_closed(pts), "#ffffff", None, 0)
 
 
 @frame("Plate", 540, 90)
@@ -1505,9 +1511,9 @@ EXTEND = {
     "Kitchen-Pantry": (100, 0, 170, 170), "Moulds-Background": (125, 155), "Oven-Bg": (120, 180),
     "Choice-Background": (125, 155), "Frosting-Background": (125, 155), "Bg-Decoration": (105, 122),
 }
-# Scenery whose foot holds things that would look wrong reflected (balloons on sticks): its bottom
-# edge is drawn out downwards instead, a plain continuation of the ground.
-DRAWN_OUT_FOOT = {"Title-Background"}
+# Scenery whose foot or head holds things that would look wrong reflected (balloons on sticks,
+# bunting): that edge is drawn out instead, a plain continuation of the ground or the wall.
+DRAWN_OUT = {"Title-Background": {"bottom"}, "Moulds-Background": {"top"}}
 
 
 def margins(name):
@@ -1515,14 +1521,15 @@ def margins(name):
     return (m[0], m[0], m[1], m[1]) if len(m) == 2 else m
 
 
-def mirrored(body, w, h, left, right, top, bottom, drawn_out_foot=False):
+def mirrored(body, w, h, left, right, top, bottom, drawn_out=()):
     """The drawing of w x h, clipped to its frame, with reflections of it on all eight sides, placed
     left, top in from the corner of the bigger frame; each reflection meets the drawing edge to edge.
-    drawn_out_foot: below the drawing, its last rows stretched down instead of reflected."""
+    drawn_out: the edges ("top", "bottom") beyond which a few of the drawing's rows are stretched
+    out instead of reflected."""
     tile = ('<clipPath id="frame-clip"><rect width="%s" height="%s"/></clipPath>'
             '<g id="frame-tile" clip-path="url(#frame-clip)">%s</g>' % (f(w), f(h), body))
     columns = [c for c, m in ((-1, left), (0, 1), (1, right)) if m]
-    rows = [r for r, m in ((-1, top), (0, 1), (1, bottom and not drawn_out_foot)) if m]
+    rows = [r for r, m in ((-1, top and "top" not in drawn_out), (0, 1), (1, bottom and "bottom" not in drawn_out)) if m]
     uses = []
     for cy in rows:
         for cx in columns:
@@ -1530,16 +1537,22 @@ def mirrored(body, w, h, left, right, top, bottom, drawn_out_foot=False):
             ty, sy = {-1: (0, -1), 0: (0, 1), 1: (2 * h, -1)}[cy]
             uses.append('<use href="#frame-tile" xlink:href="#frame-tile" transform="translate(%s %s) scale(%d %d)"/>'
                         % (f(left + tx), f(top + ty), sx, sy))
-    if drawn_out_foot:
-        # a few rows from just above the edge drawn out over the edge (it carries outlines) to the foot
-        row, strip = h - 40, 4
-        tile += ('<clipPath id="foot-clip"><rect y="%s" width="%s" height="%s"/></clipPath>'
-                 '<g id="foot-tile" clip-path="url(#foot-clip)"><use href="#frame-tile" xlink:href="#frame-tile"/></g>'
-                 % (f(row), f(w), f(strip)))
+    # A few rows from just inside the edge (it carries outlines) drawn out over the edge to the
+    # frame's end: (edge, first row, where the stretch starts, its signed scale)
+    strip = 4
+    stretches = []
+    if "bottom" in drawn_out:
+        stretches.append(("foot", h - 40, top + h - 8, (8 + bottom) / strip))
+    if "top" in drawn_out:
+        stretches.append(("head", 4, top + 8, -(8 + top) / strip))
+    for edge, row, start, scale in stretches:
+        tile += ('<clipPath id="%s-clip"><rect y="%s" width="%s" height="%s"/></clipPath>'
+                 '<g id="%s-tile" clip-path="url(#%s-clip)"><use href="#frame-tile" xlink:href="#frame-tile"/></g>'
+                 % (edge, f(row), f(w), f(strip), edge, edge))
         for cx in columns:
             tx, sx = {-1: (0, -1), 0: (0, 1), 1: (2 * w, -1)}[cx]
-            uses.append('<use href="#foot-tile" xlink:href="#foot-tile" transform="translate(%s %s) scale(%d %s) '
-                        'translate(0 %s)"/>' % (f(left + tx), f(top + h - 8), sx, f((8 + bottom) / strip), f(-row)))
+            uses.append('<use href="#%s-tile" xlink:href="#%s-tile" transform="translate(%s %s) scale(%d %s) '
+                        'translate(0 %s)"/>' % (edge, edge, f(left + tx), f(start), sx, f(scale), f(-row)))
     return tile, "".join(uses)
 
 
@@ -1547,7 +1560,7 @@ def render(name):
     w, h, ppu, fn = FRAMES[name]
     if name in EXTEND:
         left, right, top, bottom = margins(name)
-        tile, body = mirrored(fn(), w, h, left, right, top, bottom, name in DRAWN_OUT_FOOT)
+        tile, body = mirrored(fn(), w, h, left, right, top, bottom, DRAWN_OUT.get(name, ()))
         return svg(w + left + right, h + top + bottom, body, ppu, DEFS.get(name, "") + tile)
     return svg(w, h, fn(), ppu, DEFS.get(name, ""))
 

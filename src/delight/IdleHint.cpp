@@ -9,9 +9,8 @@
 #include "platform/motion/Tween.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/OverlayTargets.h"
 #include "toppings/ToppingScriptA.h"
-
-#include <array>
 
 namespace game {
 
@@ -39,7 +38,10 @@ void IdleHint::onActivate() {
 void IdleHint::onFrame() {
     platform::Engine& e = engine();
     const platform::Input& in = e.input();
-    if (in.pressed || in.held || in.released) {
+    // Input, the scene's own pointing hand, or an advert or the gate over the game: the hand hides,
+    // and the quiet time starts again from when they are gone.
+    const auto* overlays = e.trySystem<platform::OverlayTargets>();
+    if (in.pressed || in.held || in.released || sceneHandShown() || (overlays && overlays->gameCovered())) {
         quietSince_ = e.time();
         if (showing_) show(false);
         return;
@@ -50,6 +52,11 @@ void IdleHint::onFrame() {
     }
 }
 
+bool IdleHint::sceneHandShown() const {
+    platform::ObjectRef hand = engine().find("hand");
+    return hand && shown(*hand);
+}
+
 void IdleHint::show(bool on) {
     showing_ = on;
     if (!on) ++cycle_;
@@ -58,34 +65,54 @@ void IdleHint::show(bool on) {
 
 void IdleHint::gesture() {
     std::optional<Step> step = nextStep();
-    std::optional<platform::Vec3> from = step ? pointAt(step->from) : std::nullopt;
+    std::optional<platform::Vec3> from = step ? screenPointOf(step->from) : std::nullopt;
     if (!from) return show(false);
+    std::optional<platform::Vec3> to = step->to.empty() ? std::nullopt : screenPointOf(step->to);
     auto self = this->self<IdleHint>();
     const int cycle = cycle_;
     auto again = [self, cycle] {
         if (self->isLive() && self->showing_ && self->cycle_ == cycle) self->gesture();
     };
+    // The hand hangs below what it points at; where it would run off the foot of the play area (a
+    // button in a bottom corner, or over the banner), it turns over and points down from above.
+    const bool over = hangsOff(*from) || (to && hangsOff(*to));
     platform::Transform& t = object().transform();
-    t.setPosition(*from);
-    if (std::optional<platform::Vec3> to = step->to.empty() ? std::nullopt : pointAt(step->to)) {
-        tw::move(object(), *to, 1.2, {.delay = 0.3, .ease = platform::Ease::InOutSine, .onComplete = again});
+    t.setEuler({0, 0, over ? 180.0f : 0.0f});
+    t.setPosition(handAt(*from, over));
+    if (to) {
+        tw::move(object(), handAt(*to, over), 1.2,
+                 {.delay = 0.3, .ease = platform::Ease::InOutSine, .onComplete = again});
         return;
     }
     tw::punchScale(object(), {-0.2f, -0.2f, 0}, 0.5, 2, 0.5f, {.delay = 0.3});
     tw::scale(object(), t.localScale(), 0, {.delay = 1.2, .onComplete = again});
 }
 
-std::optional<platform::Vec3> IdleHint::pointAt(const std::string& name) const {
+std::optional<platform::Vec3> IdleHint::screenPointOf(const std::string& name) const {
     platform::Engine& e = engine();
     platform::ObjectRef o = e.find(name);
     if (!o) return std::nullopt;
-    const platform::Camera& camera = e.camera();
     const platform::Canvas* there = platform::Canvas::of(*o);
-    platform::Vec3 screen =
-        there ? there->screenPosition(*o) : camera.worldToScreen(o->transform().position());
-    screen = screen + kFingertip * (1 / camera.unitsPerPixel());
+    return there ? there->screenPosition(*o) : e.camera().worldToScreen(o->transform().position());
+}
+
+platform::Vec3 IdleHint::fingertip(bool over) const {
+    return kFingertip * ((over ? -1.0f : 1.0f) / engine().camera().unitsPerPixel());
+}
+
+bool IdleHint::hangsOff(platform::Vec3 screen) const {
+    const platform::Camera& camera = engine().camera();
+    const platform::Canvas* own = platform::Canvas::of(object());
+    const float pixelsPerUnit = own ? own->scale() : 1 / camera.unitsPerPixel();
+    const float halfHeight = object().get<platform::Sprite>().drawSize().y * pixelsPerUnit / 2;
+    return (screen + fingertip(false)).y - halfHeight < camera.playArea().y;
+}
+
+platform::Vec3 IdleHint::handAt(platform::Vec3 screen, bool over) const {
+    screen = screen + fingertip(over);
     // The hand lies on a canvas of its own, drawn over every other, so it shows over the overlay's
     // buttons too; without one it lies in the world.
+    const platform::Camera& camera = engine().camera();
     const float z = object().transform().position().z;
     const platform::Canvas* own = platform::Canvas::of(object());
     platform::Vec3 at = own ? own->toCanvas(screen) : camera.screenToWorld(screen);
@@ -113,95 +140,137 @@ bool IdleHint::pressable(const std::string& name) const {
            s.y <= float(e.camera().screenHeight());
 }
 
+namespace {
+
+// What the rows of the step table ask of the scene as it stands.
+struct Now {
+    platform::Engine& engine;
+    const GameManager& game;
+};
+
+// One row: in `scene`, while `holds` (always when null), the step is to press `from`, or to drag
+// it to `to`. The first row that holds and whose `from` can be pressed wins; a row marked `anywhere`
+// needs no press on `from` (the piping bag follows a press anywhere on the screen).
+struct Row {
+    int scene;
+    bool (*holds)(const Now&);
+    const char* from;
+    const char* to = "";
+    bool anywhere = false;
+};
+
+// The mould has its box on and its batter not yet shown, and the bag is there to fill it.
+template <int N> bool mouldEmpty(const Now& now) {
+    constexpr const char* kMoulds[]{"GameA", "GameB", "GameC", "GameD"};
+    constexpr const char* kBatter[]{"Liq", "Liq1", "Liq2", "Liq3"};
+    platform::Engine& e = now.engine;
+    platform::ObjectRef m = e.find(kMoulds[N]), b = e.find(kBatter[N]);
+    auto* box = m ? m->tryGet<platform::Collider>() : nullptr;
+    return box && box->enabled() && b && b->transform().localScale().x == 0 && e.find("Pipe");
+}
+
+// The choice scene's choices in order (cupcake, top, face, pattern): the first one not yet made,
+// 4 when all are.
+int firstUnchosen(const Now& now) {
+    bool cupcake = false;
+    if (platform::ObjectRef parent = now.engine.find("ToppingParent"))
+        for (const platform::Object* c : parent->transform().children())
+            cupcake = cupcake || c->name().starts_with("Cupcake");
+    const GameManager& g = now.game;
+    if (!cupcake) return 0;
+    if (g.chosenTop < 0) return 1;
+    if (g.chosenFace < 0) return 2;
+    if (g.chosenPattern < 0) return 3;
+    return 4;
+}
+template <int N> bool nextChoice(const Now& now) {
+    return firstUnchosen(now) == N;
+}
+
+// The decoration scene's kinds (1 horns, 2 cream, 3 eyes, 4 ears): the first one not yet landed,
+// 5 when all have; 0 once the finish is pressed (its button gone) or without the topping component.
+int firstUnlanded(const Now& now) {
+    platform::ObjectRef toppings = now.engine.find("Toppings");
+    auto* a = toppings ? toppings->tryGet<ToppingScriptA>() : nullptr;
+    if (!a || !now.engine.find("Button")) return 0;
+    int k = 1;
+    while (k <= 4 && a->landed(k))
+        ++k;
+    return k;
+}
+template <int K> bool nextKind(const Now& now) {
+    return firstUnlanded(now) == K;
+}
+
+bool firstBite(const Now& now) {
+    platform::Engine& e = now.engine;
+    platform::ObjectRef bites = e.find("Container"), bg = e.find("Bg");
+    return firstUnlanded(now) == 0 && bites && bites->transform().childCount() == 0 && bg &&
+           bg->tryGet<EatScript>() && e.find("CupCake");
+}
+
+bool frosting(const Now& now) {
+    platform::Engine& e = now.engine;
+    return e.find("Pipe") && e.find("CupCake1") && e.find("ColliderContainer");
+}
+
+// Each scene's steps, the forward button first wherever it may already wait.
+constexpr Row kSteps[]{
+    {0, nullptr, "Play"},
+
+    {1, nullptr, "Button"},
+    {1, [](const Now& n) { return !n.game.A; }, "Milk", "Bowl"},
+    {1, [](const Now& n) { return !n.game.B; }, "Baking", "Bowl"},
+    {1, [](const Now& n) { return !n.game.C; }, "Floor", "Bowl"},
+    {1, [](const Now& n) { return !n.game.E; }, "Salt", "Bowl"},
+    {1, [](const Now& n) { return !n.game.F; }, "Chene", "Bowl"},
+    {1, [](const Now& n) { return !n.game.D; }, "ButterP", "Bowl"},
+    {1, [](const Now& n) { return !n.game.EggA; }, "Egg", "Bowl"},
+    {1, [](const Now& n) { return !n.game.EggB; }, "Egg1", "Bowl"},
+    {1, nullptr, "Spoon", "Bowl"},
+
+    {2, nullptr, "Button"},
+    {2, mouldEmpty<0>, "PipeArt", "GameA", true},
+    {2, mouldEmpty<1>, "PipeArt", "GameB", true},
+    {2, mouldEmpty<2>, "PipeArt", "GameC", true},
+    {2, mouldEmpty<3>, "PipeArt", "GameD", true},
+
+    {3, nullptr, "Button"},
+    {3, nullptr, "Mould", "Oven"},
+    {3, nullptr, "Btn"},
+
+    {4, nextChoice<0>, "CupcakeButton0"},
+    {4, nextChoice<1>, "TopButton0"},
+    {4, nextChoice<2>, "CharButton0"},
+    {4, nextChoice<3>, "PatternButton0"},
+    {4, nextChoice<4>, "Button"},
+
+    {5, nullptr, "Button"},
+    {5, nullptr, "Cream1"},
+    {5, frosting, "Pipe", "CupCake1", true},
+
+    // A kind's panel open: its first variant; closed: the kind's button.
+    {6, nextKind<1>, "HornChoice-0"},
+    {6, nextKind<1>, "HornBtn"},
+    {6, nextKind<2>, "CreamChoice-0"},
+    {6, nextKind<2>, "CreamBtn"},
+    {6, nextKind<3>, "EyeChoice-0"},
+    {6, nextKind<3>, "EyeBtn"},
+    {6, nextKind<4>, "EarChoice-0"},
+    {6, nextKind<4>, "EarBtn"},
+    {6, nextKind<5>, "Button"},
+    {6, firstBite, "CupCake", "", true},
+};
+
+} // namespace
+
 std::optional<IdleHint::Step> IdleHint::nextStep() const {
-    platform::Engine& e = engine();
-    const GameManager& g = GameManager::Instance();
-    auto press = [&](const char* name) -> std::optional<Step> {
-        if (pressable(name)) return Step{name, ""};
-        return std::nullopt;
-    };
-    auto drag = [&](const char* name, const char* to) -> std::optional<Step> {
-        if (pressable(name)) return Step{name, to};
-        return std::nullopt;
-    };
-    switch (e.sceneIndex()) {
-    case 0:
-        return press("Play");
-    case 1: {
-        if (auto s = press("Button")) return s;
-        const std::array<std::pair<bool, const char*>, 8> items = {{{g.A, "Milk"},
-                                                                    {g.B, "Baking"},
-                                                                    {g.C, "Floor"},
-                                                                    {g.E, "Salt"},
-                                                                    {g.F, "Chene"},
-                                                                    {g.D, "ButterP"},
-                                                                    {g.EggA, "Egg"},
-                                                                    {g.EggB, "Egg1"}}};
-        for (const auto& [done, name] : items)
-            if (!done)
-                if (auto s = drag(name, "Bowl")) return s;
-        return drag("Spoon", "Bowl");
-    }
-    case 2: {
-        if (auto s = press("Button")) return s;
-        const std::array<std::pair<const char*, const char*>, 4> moulds = {
-            {{"GameA", "Liq"}, {"GameB", "Liq1"}, {"GameC", "Liq2"}, {"GameD", "Liq3"}}};
-        for (const auto& [mould, batter] : moulds) {
-            platform::ObjectRef m = e.find(mould), b = e.find(batter);
-            auto* box = m ? m->tryGet<platform::Collider>() : nullptr;
-            if (box && box->enabled() && b && b->transform().localScale().x == 0 && e.find("Pipe"))
-                return Step{"PipeArt", mould};
-        }
-        return std::nullopt;
-    }
-    case 3:
-        if (auto s = press("Button")) return s;
-        if (auto s = drag("Mould", "Oven")) return s;
-        return press("Btn");
-    case 4: {
-        platform::ObjectRef parent = e.find("ToppingParent");
-        bool cupcake = false;
-        if (parent)
-            for (const platform::Object* c : parent->transform().children())
-                cupcake = cupcake || c->name().starts_with("Cupcake");
-        if (!cupcake) return press("CupcakeButton0");
-        if (g.chosenTop < 0) return press("TopButton0");
-        if (g.chosenFace < 0) return press("CharButton0");
-        if (g.chosenPattern < 0) return press("PatternButton0");
-        return press("Button");
-    }
-    case 5: {
-        if (auto s = press("Button")) return s;
-        if (auto s = press("Cream1")) return s;
-        platform::ObjectRef pipe = e.find("Pipe");
-        if (pipe && e.find("CupCake1") && e.find("ColliderContainer")) return Step{"Pipe", "CupCake1"};
-        return std::nullopt;
-    }
-    case 6: {
-        platform::ObjectRef toppings = e.find("Toppings");
-        auto* a = toppings ? toppings->tryGet<ToppingScriptA>() : nullptr;
-        if (a && e.find("Button")) {
-            const std::array<std::pair<const char*, const char*>, 4> kinds = {{{"HornBtn", "HornChoice-0"},
-                                                                               {"CreamBtn", "CreamChoice-0"},
-                                                                               {"EyeBtn", "EyeChoice-0"},
-                                                                               {"EarBtn", "EarChoice-0"}}};
-            for (int k = 1; k <= 4; ++k)
-                if (!a->landed(k)) {
-                    if (auto s = press(kinds[size_t(k - 1)].second)) return s;
-                    return press(kinds[size_t(k - 1)].first);
-                }
-            return press("Button");
-        }
-        platform::ObjectRef bites = e.find("Container");
-        platform::ObjectRef bg = e.find("Bg");
-        if (bites && bites->transform().childCount() == 0 && bg && bg->tryGet<EatScript>() &&
-            e.find("CupCake"))
-            return Step{"CupCake", ""};
-        return std::nullopt;
-    }
-    default:
-        return std::nullopt;
-    }
+    const Now now{engine(), GameManager::Instance()};
+    const int scene = now.engine.sceneIndex();
+    for (const Row& row : kSteps)
+        if (row.scene == scene && (!row.holds || row.holds(now)) && (row.anywhere || pressable(row.from)))
+            return Step{row.from, row.to};
+    return std::nullopt;
 }
 
 } // namespace game

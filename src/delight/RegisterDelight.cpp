@@ -1,10 +1,12 @@
-// Registration of the reaction and bounce components with their editor-set fields.
+// Registration of the delight components (reactions, hints, the finale, bounces, the squeeze)
+// with their editor-set fields.
 #include "delight/RegisterDelight.h"
 
 #include "delight/AllGone.h"
 #include "delight/Bounce.h"
 #include "delight/IdleHint.h"
 #include "delight/Reaction.h"
+#include "delight/Squeeze.h"
 #include "platform/core/Registry.h"
 
 namespace game {
@@ -28,6 +30,7 @@ void registerDelightComponents(platform::Registry& r) {
         .field("confetti", &AllGone::confetti)
         .field("face", &AllGone::face)
         .field("sweep", &AllGone::sweep);
+    r.add<Squeeze>("Squeeze").field("trail", &Squeeze::trail).field("clips", &Squeeze::clips);
     r.add<Bounce>("Bounce").field("amount", &Bounce::amount).field("time", &Bounce::time);
 }
 

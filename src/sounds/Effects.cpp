@@ -371,23 +371,17 @@ void bite(Track& track, uint64_t seed, double crisp, double nomHz, int bites) {
         }
     }
 }
-void makeBite1(Track& track) {
-    bite(track, 41, 0, 170, 1);
-}
-void makeBite2(Track& track) {
-    bite(track, 42, 0.2, 150, 2);
-}
-void makeBite3(Track& track) {
-    bite(track, 43, 0.1, 190, 1);
-}
-void makeCrunch1(Track& track) {
-    bite(track, 44, 1, 160, 2);
-}
-void makeCrunch2(Track& track) {
-    bite(track, 45, 0.8, 180, 1);
-}
-void makeCrunch3(Track& track) {
-    bite(track, 46, 0.9, 140, 2);
+// The bites and crunches: seed, crispness, the "nom"'s pitch and how many bites a clip holds.
+struct Bite {
+    uint64_t seed;
+    double crisp, nomHz;
+    int bites;
+};
+constexpr Bite kBites[]{{41, 0, 170, 1}, {42, 0.2, 150, 2}, {43, 0.1, 190, 1},
+                        {44, 1, 160, 2}, {45, 0.8, 180, 1}, {46, 0.9, 140, 2}};
+template <int N> void makeBite(Track& track) {
+    const Bite& b = kBites[N];
+    bite(track, b.seed, b.crisp, b.nomHz, b.bites);
 }
 
 // ---------------------------------------------------------------- reactions
@@ -466,12 +460,12 @@ constexpr Recipe kEffects[]{
     {{"squeeze-2", 0.6}, makeSqueeze2, 0.7},
     {{"celebrate", 1.5}, makeCelebrate, 0.8},
     // eating
-    {{"bite-1", 0.5}, makeBite1, 0.8},
-    {{"bite-2", 0.5}, makeBite2, 0.8},
-    {{"bite-3", 0.5}, makeBite3, 0.8},
-    {{"crunch-1", 0.5}, makeCrunch1, 0.8},
-    {{"crunch-2", 0.5}, makeCrunch2, 0.8},
-    {{"crunch-3", 0.5}, makeCrunch3, 0.8},
+    {{"bite-1", 0.5}, makeBite<0>, 0.8},
+    {{"bite-2", 0.5}, makeBite<1>, 0.8},
+    {{"bite-3", 0.5}, makeBite<2>, 0.8},
+    {{"crunch-1", 0.5}, makeBite<3>, 0.8},
+    {{"crunch-2", 0.5}, makeBite<4>, 0.8},
+    {{"crunch-3", 0.5}, makeBite<5>, 0.8},
     // reactions
     {{"giggle-1", 0.6}, makeGiggle1, 0.75},
     {{"giggle-2", 0.5}, makeGiggle2, 0.75},

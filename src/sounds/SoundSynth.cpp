@@ -81,6 +81,11 @@ RenderedClip render(std::string_view name) {
     throw std::invalid_argument("no sound recipe \"" + std::string(name) + "\"");
 }
 
+int webRateFactor(const ClipPlan& plan) {
+    constexpr double kLongLoop = 30; // seconds
+    return plan.loopable && plan.seconds >= kLongLoop && plan.samples() % 4 == 0 ? 4 : 3;
+}
+
 std::vector<int16_t> reduceRate(const std::vector<int16_t>& samples, int factor, bool loop) {
     // A windowed sinc, cut off at 0.45 of the new rate.
     const int half = 12 * factor;

@@ -39,4 +39,8 @@ RenderedClip render(std::string_view name);
 // sample; a loop is filtered round its seam). A length that does not divide rounds up.
 std::vector<int16_t> reduceRate(const std::vector<int16_t>& samples, int factor, bool loop);
 
+// What the web build divides a clip's rate by: a long loop (the music, most of the download) by four
+// when its length divides by four, every other clip by three. Lengths stay exact either way.
+int webRateFactor(const ClipPlan& plan);
+
 } // namespace sounds

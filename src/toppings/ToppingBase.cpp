@@ -67,6 +67,7 @@ void ToppingBase::PlaceToppings() {
     const platform::Input& in = e.input();
     platform::Vec3 p = e.camera().screenToWorld({in.x, in.y, screenPoint.z});
     offset = p;
+    placedLast_ = false;
     if (insideArea(p)) {
         platform::debugLog("Started Eating");
         for (int kind = 1; kind <= 4; ++kind)
@@ -82,6 +83,7 @@ void ToppingBase::place(int kind, platform::Vec3 at) {
     beforeTemplate(kind, n);
     const platform::ObjectRef& original = templates(kind).at(size_t(n));
     platform::ObjectRef copy = e.instantiate(original, {at.x, at.y, 0});
+    placedLast_ = true;
     copy->transform().setParent(&*e.find("ToppingParent"), true);
     platform::debugLog("Started Toppings");
     afterCopy(kind, n, *copy);

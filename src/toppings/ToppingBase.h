@@ -28,6 +28,8 @@ class ToppingBase : public platform::Component {
     void crea();
 
     void onPointerDown() override { PlaceToppings(); }
+    // A press on the stage with nothing armed places nothing: the stage's reaction answers it.
+    bool passedPress() const override { return !placedLast_; }
 
     // The area a press must lie strictly inside for anything to be placed (world units).
     static bool insideArea(platform::Vec3 p) { return p.x > -12 && p.x < 12 && p.y > -12 && p.y < 12; }
@@ -77,6 +79,8 @@ class ToppingBase : public platform::Component {
 
   private:
     void place(int kind, platform::Vec3 at);
+
+    bool placedLast_ = false; // the latest press handling placed a copy
 };
 
 } // namespace game

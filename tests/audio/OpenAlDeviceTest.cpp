@@ -118,6 +118,34 @@ TEST_F(OpenAlFixture, PlayingAnotherClipReplacesTheFirst) {
     EXPECT_TRUE(waitUntilIdle(1)); // the pop ends; the music does not come back
 }
 
+// The music is streamed from its file: it must loop round its end, end when it does not loop, and
+// carry on from where it was when a long frame let its queue run dry.
+TEST_F(OpenAlFixture, TheStreamedMusicLoopsEndsAndSurvivesALongFrame) {
+    const double length = gameClips().find("music")->seconds;
+    ASSERT_GT(length, 60);
+    device->play(1, "music", length - 0.2, true, 1);
+    for (int frame = 0; frame < 30; ++frame) { // half a second of frames
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000 / 60));
+        device->advance(1.0 / 60);
+    }
+    EXPECT_EQ(device->state(1), State::Playing);
+    EXPECT_NEAR(device->offset(1), 0.3, 0.15) << "round the end to the start";
+
+    device->play(2, "music", length - 0.2, false, 1);
+    EXPECT_TRUE(waitUntilIdle(2)) << "a one-shot ends at the end";
+
+    device->play(3, "music", 10, true, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500)); // no frames: the queue runs out
+    EXPECT_EQ(device->state(3), State::Playing);
+    double at = device->offset(3);
+    EXPECT_GT(at, 10.5);
+    EXPECT_LT(at, 12.6);
+    device->pause(3);
+    EXPECT_EQ(device->state(3), State::Paused);
+    device->play(3, "music", 50, true, 1);
+    EXPECT_NEAR(device->offset(3), 50, 0.15);
+}
+
 TEST_F(OpenAlFixture, SourcesAreLentAndTakenBack) {
     int before = device->voicesMade();
     for (int source = 100; source < 400; ++source) { // many more than OpenAL offers

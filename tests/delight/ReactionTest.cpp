@@ -1,10 +1,12 @@
 // Taps on scenery: each reaction style moves its picture and comes back to rest exactly, taps during
 // the motion sound without drift, a press a task takes never reaches a reaction, a bad style is one
-// error line, the bounce swells a child and leaves the grown parent alone; and in every real scene
-// nine taps in ten over the screen are answered.
+// error line, the bounce swells a child and leaves the grown parent alone; a press the choice stage
+// passes on reaches the cupcake; and in every real scene nine taps in ten over the screen are
+// answered.
 #include "delight/Reaction.h"
 #include "platform/media/Sound.h"
 #include "support/GameFixture.h"
+#include "toppings/ToppingScript.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,67 @@ TEST_F(Reactions, TheBounceSwellsItsChildAndLeavesTheParentToItsTask) {
     EXPECT_NEAR(find("ForwardBounce")->transform().localScale().x, 1.0f, 1e-3);
 }
 
+// The choice scene's stage takes every press for its topping placement; one that places nothing
+// (no kind armed) still writes its "Started Eating" and nothing else, and then the cupcake answers
+// it. A press that places an armed kind stays the task's alone.
+class ChoiceStage : public GameFixture {};
+
+TEST_F(ChoiceStage, ATapThatPlacesNothingIsAnsweredByTheCupcake) {
+    useFakeAds();
+    load(4);
+    run(2.5);
+    game::Reaction& cupcake = find("TapCupcake")->get<game::Reaction>();
+    const platform::Transform& face = find("Char")->transform();
+    const float rest = face.euler().z;
+    const size_t before = log().size();
+    tap({5.9f, 0.2f, 0});
+    EXPECT_EQ(std::vector<std::string>(log().begin() + long(before), log().end()),
+              std::vector<std::string>{"Started Eating"});
+    EXPECT_EQ(cupcake.taps(), 1);
+    EXPECT_EQ(find("TapAnywhere")->get<game::Reaction>().taps(), 0);
+    EXPECT_TRUE(find("TapCupcake")->get<platform::SoundSource>().isPlaying());
+    EXPECT_EQ(find("ToppingParent")->transform().childCount(), 0u);
+    run(0.2);
+    EXPECT_NEAR(face.euler().z, rest, 1e-6) << "the face the tops go on is the task's: never moved";
+
+    // A top armed while the pointer is outside the area waits for the next press inside it.
+    tap({13, 0, 0});
+    find("Stage")->get<game::ToppingScript>().TopToping(1);
+    ASSERT_TRUE(find("Stage")->get<game::ToppingScript>().armed(2));
+    tap({5.9f, 0.2f, 0});
+    EXPECT_EQ(find("ToppingParent")->transform().childCount(), 1u);
+    EXPECT_EQ(cupcake.taps(), 1) << "the press placed the top: no reaction";
+    EXPECT_EQ(engine.log().errorCount(), 0);
+}
+
+// The chirps: the balloons of the decoration scene squeak and a bird sings at the kitchen window.
+struct ChirpCase {
+    int scene;
+    const char* tapped; // where the tap lands (the picture's position)
+    const char* area;   // the reaction that answers
+    const char* clip;
+};
+
+class Chirps : public GameFixture, public ::testing::WithParamInterface<ChirpCase> {};
+
+TEST_P(Chirps, TheTapChirps) {
+    const ChirpCase& c = GetParam();
+    useFakeAds();
+    load(c.scene);
+    run(2.5);
+    tap(find(c.tapped)->transform().position());
+    EXPECT_EQ(find(c.area)->get<game::Reaction>().taps(), 1);
+    auto& sound = find(c.area)->get<platform::SoundSource>();
+    EXPECT_TRUE(sound.isPlaying());
+    EXPECT_EQ(sound.clip, c.clip);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Chirps,
+                         ::testing::Values(ChirpCase{1, "TapWindow", "TapWindow", "chirp-3"},
+                                           ChirpCase{6, "Swing1Art", "TapSwing1", "chirp-1"},
+                                           ChirpCase{6, "Swing2Art", "TapSwing2", "chirp-2"}),
+                         [](const auto& info) { return std::string(info.param.area); });
+
 // A grid of taps over the whole screen of each real scene, at 16:9 and at 4:3, a second after it
 // opens: a tap is answered when a reaction took it or the object under it took the press.
 class EveryScene : public GameFixture, public ::testing::WithParamInterface<int> {};
@@ -124,7 +187,7 @@ TEST_P(EveryShape, NineTapsInTenAreAnswered) {
             bool taken = false;
             if (platform::Object* hit = engine.hitTest(x, y))
                 for (auto& c : hit->components())
-                    taken = taken || c->takesPresses();
+                    taken = taken || (c->takesPresses() && !c->passedPress());
             ++taps;
             answered += (after > before || taken);
             run(0.2);

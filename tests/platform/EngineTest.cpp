@@ -27,6 +27,7 @@ struct Probe : Component {
     std::vector<std::string>* journal = nullptr;
     std::string label;
     std::function<void()> onFrameDo;
+    bool passes = false; // passes its presses on to the reaction layer
     void note(const std::string& what) {
         if (journal) journal->push_back(label + ":" + what);
     }
@@ -36,6 +37,7 @@ struct Probe : Component {
         if (onFrameDo) onFrameDo();
     }
     void onPointerDown() override { note("down"); }
+    bool passedPress() const override { return passes; }
     void onPointerDrag() override { note("drag"); }
     void onPointerUp() override { note("up"); }
     void onTriggerEnter(Collider& other) override { note("enter " + other.object().name()); }
@@ -248,7 +250,8 @@ TEST_F(EngineFixture, OverlayIsHitBeforeColliders) {
 
 // The reaction layer: hit areas that only a press nothing else took reaches. Ray casts against the
 // default layers and trigger detection never see them; a press on a collider whose components take
-// no press (a picture with a box) goes on to them, and that object still gets its drag and release.
+// no press (a picture with a box), or pass it on after hearing it, goes on to them, and that object
+// still gets its drag and release.
 TEST_F(EngineFixture, ThePressNothingTookGoesOnToTheReactionLayer) {
     struct Passive : Component {}; // takes no press
     Object& reaction = *engine.create("Reaction");
@@ -263,6 +266,10 @@ TEST_F(EngineFixture, ThePressNothingTookGoesOnToTheReactionLayer) {
     scenery.transform().setPosition({2, 0, 1});
     scenery.add<Collider>();
     scenery.add<Passive>();
+    Object& passer = *engine.create("Passer");
+    passer.transform().setPosition({0, 2, 1});
+    passer.add<Collider>();
+    probe(passer, "passer").passes = true;
     frames(1);
     EXPECT_FALSE(engine.physics().raycast(engine.camera().screenRay(640, 360), 1000)) << "open ground";
     auto layerHit = engine.physics().raycastLayer(engine.camera().screenRay(640, 360), 1000, kReactionLayer);
@@ -273,8 +280,8 @@ TEST_F(EngineFixture, ThePressNothingTookGoesOnToTheReactionLayer) {
         Vec3 at;
         std::vector<std::string> presses;
     };
-    for (const Case& c :
-         {Case{{0, 0}, {"reaction:down"}}, Case{{-2, 0}, {"task:down"}}, Case{{2, 0}, {"reaction:down"}}}) {
+    for (const Case& c : {Case{{0, 0}, {"reaction:down"}}, Case{{-2, 0}, {"task:down"}},
+                          Case{{2, 0}, {"reaction:down"}}, Case{{0, 2}, {"passer:down", "reaction:down"}}}) {
         journal.clear();
         engine.tick(at(c.at, true, true));
         engine.tick(at(c.at, false, false, true));

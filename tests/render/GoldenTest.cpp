@@ -303,6 +303,31 @@ TEST_F(GoldenFixture, RimsOfCutsShowOnlyOverTheirGroupAndOutsideEveryCut) {
     expectMatches("rims", 128, 72);
 }
 
+TEST_F(GoldenFixture, BittenEdgesTakeTheShadeOfEachMemberTheyFallOn) {
+    engine.camera().setScreen(128, 72);
+    drawing.labelPlaceholders = false;
+    std::string error;
+    ASSERT_TRUE(
+        writePng((scratch() / "band.png").string(), 8, 8, std::vector<uint8_t>(8 * 8 * 4, 255), error));
+    engine.system<SpriteCollection>().readIndex(R"({"pixelsPerUnit": 8, "frames": {
+        "Band": {"texture": "band.png", "rect": [0, 0, 8, 8]}}})",
+                                                "frames.json", scratch().string());
+    sprite("Wall", {0, 0, 5}, {20, 10, 0}).order = -5;
+    Sprite& cake = sprite("Cake", {-1, -1, 0}, {7, 5, 0});
+    cake.maskGroup = "cake", cake.rimTint = {0.6f, 0.45f, 0.3f, 1};
+    Sprite& cream = sprite("Cream", {0, 3, 0}, {5, 2, 0}, &cake.object());
+    cream.order = 1, cream.rimTint = {0.3f, 0.5f, 0.9f, 1};
+    sprite("Cherry", {2, 1, 0}, {1.5f, 1.5f, 0}, &cake.object()).order = 2; // no edge of its own
+    // One bite across the cream, the cake and the cherry, half on the wall; one on the wall only.
+    for (Vec3 at : {Vec3{1.5f, 1.5f, 0}, Vec3{6, -2, 0}}) {
+        Sprite& bite = sprite("Bite", at, {2.4f, 2.4f, 0});
+        bite.mask = MaskRole::Cut, bite.maskGroup = "cake", bite.order = 4;
+        bite.rimBand = "Band", bite.rimSize = {3.4f, 3.4f, 0};
+    }
+    drawing.build(engine, list);
+    expectMatches("bitten-edges", 128, 72);
+}
+
 // Frames of scripted input for the window loop.
 struct Frames : InputSource {
     int left;

@@ -390,7 +390,8 @@ TEST(TextureDetail, TexturesKeepOnlyTheDetailTheScreenShows) {
         float pixelsPerTexel;
         int width;
     };
-    for (Case c : {Case{0, 4}, Case{1.5f, 4}, Case{0.5f, 4}, Case{0.36f, 2}, Case{0.1f, 1}}) {
+    for (Case c : {Case{0, 4}, Case{1.5f, 4}, Case{0.8f, 4}, Case{0.7f, 3}, Case{0.5f, 2}, Case{0.36f, 2},
+                   Case{0.1f, 1}}) {
         TextureStore store;
         int id = store.lookup(path);
         ASSERT_GT(id, 0);
@@ -401,13 +402,21 @@ TEST(TextureDetail, TexturesKeepOnlyTheDetailTheScreenShows) {
         EXPECT_EQ(image.height, c.width);
     }
     Image half;
-    ASSERT_TRUE(decodeImageReduced(path, 1, half, error));
+    ASSERT_TRUE(decodeImageScaled(path, 0.5f, half, error));
     ASSERT_EQ(half.rgba.size(), 2u * 2 * 4);
     EXPECT_EQ(half.rgba[0], 255); // the red half stays red and opaque
     EXPECT_EQ(half.rgba[3], 255);
     EXPECT_EQ(half.rgba[4 + 3], 0); // the clear half stays clear, with no colour of its own
     EXPECT_EQ(half.rgba[4], 0);
-    EXPECT_FALSE(decodeImageReduced((dir / "none.png").string(), 1, half, error));
+    // Three of four pixels a side: the middle one shares the red and the clear half.
+    Image most;
+    ASSERT_TRUE(decodeImageScaled(path, 0.75f, most, error));
+    ASSERT_EQ(most.width, 3);
+    const uint8_t expected[3][4] = {{255, 0, 0, 255}, {128, 0, 0, 128}, {0, 0, 0, 0}};
+    for (int x = 0; x < 3; ++x)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(most.rgba[size_t(x) * 4 + size_t(c)], expected[x][c]) << x << " " << c;
+    EXPECT_FALSE(decodeImageScaled((dir / "none.png").string(), 0.5f, half, error));
     EXPECT_NE(error.find("none.png"), std::string::npos);
 }
 
@@ -518,6 +527,54 @@ TEST_F(RimFixture, ARimDrawsOverWhatItsGroupDrawsAndOutsideEveryCut) {
         if (b.firstQuad == 7) {
             EXPECT_GT(b.texture, 0) << "the rim's art";
         }
+}
+
+// A cut's band: members with a rim tint are drawn again in that shade inside it and outside every
+// cut, right after themselves, so the bitten edge takes the colour of each thing bitten and a nearer
+// member covers the edge of the one below it.
+TEST_F(RimFixture, MembersWithARimTintShowTheirOwnBittenEdgeInsideTheBands) {
+    Sprite& cake = sprite("Cake", {0, 0, 0}, 1);
+    cake.maskGroup = "cake";
+    cake.rimTint = {0.5f, 0.5f, 0.5f, 1};
+    sprite("Topping", {0, 1, 0}, 3, &cake.object()); // no tint: no edge of its own
+    Sprite& cream = sprite("Cream", {0, 2, 0}, 2, &cake.object());
+    cream.rimTint = {1, 0.8f, 0.6f, 1};
+    Sprite& bite = cut({1, 0, 0}, "cake", "Rim");
+    bite.rimBand = "Rim", bite.rimSize = {2, 2, 0};
+    build();
+    struct Case {
+        float x, y;
+        Mask mask;
+        Color color{1, 1, 1, 1};
+    };
+    const Color grey{0.5f, 0.5f, 0.5f, 1}, warm{1, 0.8f, 0.6f, 1};
+    const Case expected[] = {
+        {0, 0, {128, 0, 0}},       // the members' shapes, for the rim
+        {0, 2, {128, 0, 0}},       //
+        {0, 1, {128, 0, 0}},       //
+        {1, 0, {1, 0, 0}},         // the cut's shape ...
+        {1, 0, {64, 0, 0}},        // ... and its band, into a bit of its own
+        {0, 0, {0, 1, 0}},         // the cake ...
+        {0, 0, {0, 65, 64}, grey}, // ... and its edge: in the band, not cut
+        {0, 2, {0, 1, 0}},         // the cream, over the cake's edge ...
+        {0, 2, {0, 65, 64}, warm}, // ... and its own edge
+        {0, 1, {0, 1, 0}},         // the topping, with none
+        {1, 0, {0, 129, 128}},     // the rim over everything the group drew
+    };
+    ASSERT_EQ(list.quadCount(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(testing::Message() << "quad " << i);
+        Box b = box(i);
+        EXPECT_NEAR((b.cx - 640) / 72, expected[i].x, 1e-3);
+        EXPECT_NEAR((b.cy - 360) / 72, expected[i].y, 1e-3);
+        EXPECT_EQ(maskOf(list, i), expected[i].mask);
+        // An edge is its member's own colour (a placeholder's pastel here) times the tint.
+        if (i > 0 && !(expected[i].color == Color{1, 1, 1, 1})) {
+            const Vertex &own = list.vertices()[(i - 1) * 4], &edge = list.vertices()[i * 4];
+            EXPECT_NEAR(edge.rgba[1], own.rgba[1] * expected[i].color.g, 1.01f);
+            EXPECT_NEAR(edge.rgba[2], own.rgba[2] * expected[i].color.b, 1.01f);
+        }
+    }
 }
 
 TEST_F(RimFixture, ARimWithoutArtOrWithoutAStencilBitLeftShowsNothing) {

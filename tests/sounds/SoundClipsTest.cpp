@@ -253,9 +253,16 @@ TEST(RenderedSounds, TheWebsLowerRateKeepsTheToneAndDropsWhatTheRateCannotHold) 
     std::vector<int16_t> steady = reduceRate(std::vector<int16_t>(1000, 5000), 3, true);
     EXPECT_EQ(*std::min_element(steady.begin(), steady.end()),
               *std::max_element(steady.begin(), steady.end()));
-    // Every clip's length divides by three, so the web's playing times are the desktop's exactly.
-    for (const ClipPlan& plan : clipPlans())
-        EXPECT_EQ(plan.samples() % 3, 0) << plan.name;
+    // Every clip's length divides by its factor, so the web's playing times are the desktop's
+    // exactly; the music, most of the download, goes at a quarter of the rate.
+    for (const ClipPlan& plan : clipPlans()) {
+        int factor = webRateFactor(plan);
+        EXPECT_EQ(plan.samples() % factor, 0) << plan.name;
+        EXPECT_EQ(factor, plan.name == "music" ? 4 : 3) << plan.name;
+        EXPECT_EQ(double(plan.samples()) / kSoundRate,
+                  double(plan.samples() / factor) / (kSoundRate / factor))
+            << plan.name;
+    }
 }
 
 namespace {
@@ -349,10 +356,13 @@ TEST(SceneSounds, EachSoundObjectKeepsTheLengthTheScenesTimingWasMadeFor) {
         {"TapPlate", 0.3},
         {"TapCupcake", 0.5},
         {"TapSwing1", 0.3},
-        {"TapSwing2", 0.3},
+        {"TapSwing2", 0.35},
         {"TapSwing3", 1.2},
         {"TapSwing4", 1.2},
+        {"TapWindow", 0.35},
         {"AllGoneConfetti", 1.5},
+        // The piping bag's squeezes, in turn.
+        {"Squeeze", 0.6},
     };
     // Objects whose length differs between scenes.
     const std::map<std::pair<std::string, std::string>, double> inScene{

@@ -1,4 +1,5 @@
-// Sound on OpenAL: one buffer per clip of the clip table (read from its sound file), and a pool of
+// Sound on OpenAL: one buffer per clip of the clip table (read from its sound file; a long one, the
+// music, is read from its file as it plays, a few pieces queued ahead), and a pool of
 // OpenAL sources lent to the platform's sound sources while they play or are paused (finished ones
 // go back to the pool). Mono clips at the listener, so nothing pans. Each source's gain is its
 // volume times its channel's gain (Mix.h), the music ducked while a jingle plays. Not the

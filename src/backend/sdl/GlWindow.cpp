@@ -92,6 +92,9 @@ void GlWindow::draw(const platform::render::DrawList& list, platform::render::Te
 }
 
 void GlWindow::present() {
+    // An offscreen surface's swap does nothing: unflushed, the software GL would gather frame after
+    // frame of commands (over 100 MB in a whole game) before drawing any.
+    renderer_->flush();
     SDL_GL_SwapWindow(window_);
 }
 

@@ -401,9 +401,10 @@ void Engine::State::dispatchPointer() {
         if (Object* o = pressed.get()) {
             call(*o, &Component::onPointerDown);
             for (const auto& c : o->components())
-                taken = taken || (c->enabled() && c->takesPresses());
+                taken = taken || (c->enabled() && c->takesPresses() && !c->passedPress());
         }
-        // A press that nothing took goes on to the reaction layer, and only its press is told.
+        // A press that nothing took, or that its takers passed on, goes on to the reaction layer,
+        // and only its press is told.
         if (!taken)
             if (auto hit = engine.physics_.raycastLayer(engine.camera_.screenRay(input.x, input.y), 1000.0f,
                                                         kReactionLayer))

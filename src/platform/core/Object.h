@@ -95,6 +95,9 @@ class Component : public std::enable_shared_from_this<Component> {
     // False when the type does not override onPointerDown: a press on the object reaches nothing
     // here (a picture's box). Components made otherwise than by make() count as taking presses.
     bool takesPresses() const { return hasPointerDownHook_; }
+    // Asked right after onPointerDown: true when that press did nothing for this component's task,
+    // so it goes on to the reaction layer as if nothing had taken it.
+    virtual bool passedPress() const { return false; }
     // Every frame after the press while the pointer that pressed the object stays down.
     virtual void onPointerDrag() {}
     virtual void onPointerUp() {}

@@ -54,7 +54,9 @@ void registerPlatformComponents(Registry& r) {
         .field("upright", &Sprite::upright)
         .field("minWidth", &Sprite::minWidth)
         .field("rim", &Sprite::rim)
-        .field("rimSize", &Sprite::rimSize);
+        .field("rimSize", &Sprite::rimSize)
+        .field("rimBand", &Sprite::rimBand)
+        .field("rimTint", &Sprite::rimTint);
     r.add<SpriteAnimator>("SpriteAnimator")
         .custom("clips", &SpriteAnimator::readClips)
         .field("defaultClip", &SpriteAnimator::defaultClip)

@@ -86,6 +86,13 @@ class Sprite : public Component {
     // cut's own size), only over what its group draws and outside every cut of the group.
     std::string rim;
     Vec3 rimSize{0, 0, 0};
+    // A cut's bitten band: this frame's shape, at rimSize on the cut, is where the members of its
+    // group that have a rimTint show their own bitten edge.
+    std::string rimBand;
+    // A member's bitten edge: inside the bands of its group's cuts (and outside every cut) it is
+    // drawn again multiplied by this colour, so a bite's edge takes the colour of what it bites
+    // (alpha 0: no edge of its own).
+    Color rimTint{1, 1, 1, 0};
 
     // Name of the frame shown; empty when none is.
     const std::string& frame() const { return frame_; }

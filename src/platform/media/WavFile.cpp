@@ -148,30 +148,67 @@ WavInfo readWavInfo(const std::string& file) {
 }
 
 WavSound readWav(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    Header h = readHeader(in, file);
-    std::vector<unsigned char> bytes(size_t(h.dataBytes));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
+    WavStream stream(file);
+    WavSound sound{stream.info(), std::vector<int16_t>(size_t(stream.info().frames))};
+    if (stream.read(sound.samples.data(), sound.samples.size()) < sound.samples.size())
         bad(file, "sound data cut short");
-    WavSound sound{h.info, std::vector<int16_t>(size_t(h.info.frames))};
-    if (h.encoding == WavEncoding::Pcm16) {
-        for (size_t i = 0; i < sound.samples.size(); ++i)
-            sound.samples[i] = int16_t(le16(&bytes[2 * i]));
-        return sound;
-    }
-    size_t out = 0;
-    for (size_t block = 0; block < bytes.size() && out < sound.samples.size(); block += kAdpcmBlock) {
-        size_t end = std::min(bytes.size(), block + kAdpcmBlock);
-        if (end - block < 4) bad(file, "sound data cut short");
-        AdpcmState state{int16_t(le16(&bytes[block])), std::min<int>(bytes[block + 2], 88)};
-        sound.samples[out++] = int16_t(state.predictor);
-        for (size_t i = block + 4; i < end && out < sound.samples.size(); ++i) {
-            sound.samples[out++] = state.decode(bytes[i] & 0xF);
-            if (out < sound.samples.size()) sound.samples[out++] = state.decode(bytes[i] >> 4);
-        }
-    }
-    if (out < sound.samples.size()) bad(file, "sound data cut short");
     return sound;
+}
+
+WavStream::WavStream(const std::string& file) : file_(file), in_(file, std::ios::binary) {
+    Header h = readHeader(in_, file);
+    info_ = h.info, encoding_ = h.encoding, dataBytes_ = h.dataBytes;
+    dataStart_ = int64_t(in_.tellg());
+}
+
+void WavStream::seek(int64_t frame) {
+    at_ = std::clamp<int64_t>(frame, 0, info_.frames);
+}
+
+size_t WavStream::read(int16_t* out, size_t count) {
+    size_t n = size_t(std::min<int64_t>(int64_t(count), info_.frames - at_));
+    if (encoding_ == WavEncoding::Pcm16) {
+        // Through a small buffer: a whole file read at once is not held twice.
+        unsigned char bytes[8192];
+        in_.clear();
+        in_.seekg(dataStart_ + 2 * at_);
+        for (size_t done = 0; done < n;) {
+            size_t part = std::min(n - done, sizeof bytes / 2);
+            if (!in_.read(reinterpret_cast<char*>(bytes), std::streamsize(2 * part)))
+                bad(file_, "sound data cut short");
+            for (size_t i = 0; i < part; ++i)
+                out[done + i] = int16_t(le16(&bytes[2 * i]));
+            done += part;
+        }
+        at_ += int64_t(n);
+        return n;
+    }
+    for (size_t done = 0; done < n;) {
+        int64_t index = at_ / kAdpcmBlockSamples;
+        if (index != blockIndex_) {
+            // Each block starts afresh from its header, so any block decodes on its own.
+            int64_t from = index * kAdpcmBlock, size = std::min<int64_t>(kAdpcmBlock, dataBytes_ - from);
+            unsigned char bytes[kAdpcmBlock];
+            in_.clear();
+            in_.seekg(dataStart_ + from);
+            if (size < 4 || !in_.read(reinterpret_cast<char*>(bytes), std::streamsize(size)))
+                bad(file_, "sound data cut short");
+            AdpcmState state{int16_t(le16(bytes)), std::min<int>(bytes[2], 88)};
+            block_.assign(1, int16_t(state.predictor));
+            for (int64_t i = 4; i < size; ++i) {
+                block_.push_back(state.decode(bytes[i] & 0xF));
+                block_.push_back(state.decode(bytes[i] >> 4));
+            }
+            blockIndex_ = index;
+        }
+        size_t first = size_t(at_ - index * kAdpcmBlockSamples);
+        if (first >= block_.size()) bad(file_, "sound data cut short");
+        size_t part = std::min(n - done, block_.size() - first);
+        std::copy_n(block_.begin() + ptrdiff_t(first), part, out + done);
+        done += part;
+        at_ += int64_t(part);
+    }
+    return n;
 }
 
 namespace {

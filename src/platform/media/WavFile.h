@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,29 @@ WavInfo readWavInfo(const std::string& file);
 
 // Reads the whole file; errors as readWavInfo.
 WavSound readWav(const std::string& file);
+
+// A sound file read a piece at a time, for a clip too long to hold whole (the music).
+class WavStream {
+  public:
+    // Opens the file at its first sample; errors as readWavInfo.
+    explicit WavStream(const std::string& file);
+    const WavInfo& info() const { return info_; }
+    // Moves to a sample (clamped to 0 .. frames).
+    void seek(int64_t frame);
+    int64_t position() const { return at_; }
+    // Decodes up to count samples from the position on into out and moves past them; returns how
+    // many (fewer only at the end). Throws ContentError naming the file when the data is cut short.
+    size_t read(int16_t* out, size_t count);
+
+  private:
+    std::string file_;
+    std::ifstream in_;
+    WavInfo info_;
+    WavEncoding encoding_ = WavEncoding::Pcm16;
+    int64_t dataStart_ = 0, dataBytes_ = 0, at_ = 0;
+    std::vector<int16_t> block_; // an ADPCM block's samples, decoded
+    int64_t blockIndex_ = -1;
+};
 
 // Writes the samples at `rate` in the encoding, with a loop chunk when `looped`, through a temporary
 // file and a rename so no half-written file is left. Throws ContentError naming the file when it

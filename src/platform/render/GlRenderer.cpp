@@ -7,12 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
-#ifndef __EMSCRIPTEN__
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-#endif
 
 namespace platform::render {
 
@@ -575,10 +569,8 @@ void GlRenderer::track(const TextureStore& store) {
     }
 }
 
-// A scene's first frame needs a dozen pictures at once: they are decoded side by side on worker
-// threads while this thread hands each to GL as soon as it is ready, so that no more than a few
-// decoded pictures exist at a time (three workers: most of the gain, little of the memory). The browser build
-// has no threads and takes them one by one.
+// A scene's first frame needs a dozen pictures at once: they are decoded side by side while this
+// thread hands each to GL as soon as it is ready.
 void GlRenderer::uploadNew(const DrawList& list, uint32_t from, TextureStore& store,
                            const std::function<void(const std::string&)>& onError) {
     track(store);
@@ -589,51 +581,15 @@ void GlRenderer::uploadNew(const DrawList& list, uint32_t from, TextureStore& st
         if (id <= 0 || id >= store.count() || textures_[size_t(id)] || failed_[size_t(id)]) continue;
         if (std::find(wanted.begin(), wanted.end(), id) == wanted.end()) wanted.push_back(id);
     }
-#ifdef __EMSCRIPTEN__
-    (void)onError;
-#else
     if (wanted.size() < 2) return; // textureName() takes a single one as it comes
-    struct Done {
-        int id;
-        bool ok;
-        Image image;
-        std::string error;
-    };
-    std::mutex lock;
-    std::condition_variable ready;
-    std::vector<Done> done;
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t k; (k = next++) < wanted.size();) {
-            Done d{wanted[k], false, {}, {}};
-            d.ok = store.takeImage(d.id, d.image, d.error);
-            std::lock_guard<std::mutex> hold(lock);
-            done.push_back(std::move(d));
-            ready.notify_one();
-        }
-    };
-    size_t workers = std::min<size_t>({wanted.size(), std::max(2u, std::thread::hardware_concurrency()), 3});
-    std::vector<std::thread> threads;
-    for (size_t w = 0; w < workers; ++w)
-        threads.emplace_back(work);
-    for (size_t uploaded = 0; uploaded < wanted.size(); ++uploaded) {
-        Done d;
-        {
-            std::unique_lock<std::mutex> hold(lock);
-            ready.wait(hold, [&] { return !done.empty(); });
-            d = std::move(done.back());
-            done.pop_back();
-        }
-        if (d.ok) {
-            upload(d.id, d.image);
+    store.decodeEach(wanted, [&](int id, bool ok, Image& image, const std::string& error) {
+        if (ok) {
+            upload(id, image);
         } else {
-            failed_[size_t(d.id)] = true;
-            if (onError) onError(d.error);
+            failed_[size_t(id)] = true;
+            if (onError) onError(error);
         }
-    }
-    for (std::thread& t : threads)
-        t.join();
-#endif
+    });
 }
 
 unsigned GlRenderer::textureName(int id, TextureStore& store,

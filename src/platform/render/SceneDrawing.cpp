@@ -94,6 +94,7 @@ void SceneDrawing::noteSceneTextures(Engine& engine) {
             if (const auto* s = dynamic_cast<const Sprite*>(c.get())) {
                 note(s->frameInfo());
                 if (!s->rim.empty() && frames) note(frames->find(s->rim));
+                if (!s->rimBand.empty() && frames) note(frames->find(s->rimBand));
             } else if (const auto* a = dynamic_cast<const SpriteAnimator*>(c.get()); a && frames) {
                 for (const SpriteClip& clip : a->clips)
                     for (const std::string& name : clip.frames)
@@ -174,21 +175,28 @@ void SceneDrawing::planMasks(Engine& engine) {
         (item.sprite->mask == MaskRole::Cut ? g->cut : g->clip) =
             item.sprite->mask == MaskRole::Cut ? base : uint8_t(base << 1);
     }
-    // The rims of a group's cuts need the shapes of what the group draws: a bit each, from the top.
+    // The rims of a group's cuts need the shapes of what the group draws, and their bands a shape of
+    // their own: a bit each, from the top.
     unsigned next = 0x80;
+    auto take = [&](Group& g, uint8_t& bit, const char* what) {
+        if (bit) return;
+        if (next < (1u << (2 * groups_.size()))) {
+            if (reported_.insert(std::string(what) + *g.name).second)
+                engine.logError("no stencil bit left for the " + std::string(what) + "mask group \"" +
+                                *g.name + "\"");
+            return;
+        }
+        bit = uint8_t(next);
+        next >>= 1;
+    };
     for (size_t i = 0; i < world_.size(); ++i) {
         const Item& item = *drawn_[i];
-        if (!item.sprite || item.sprite->mask != MaskRole::Cut || item.sprite->rim.empty()) continue;
+        if (!item.sprite || item.sprite->mask != MaskRole::Cut) continue;
         auto g = std::find_if(groups_.begin(), groups_.end(),
                               [&](const Group& x) { return item.maskGroup && *x.name == *item.maskGroup; });
-        if (g == groups_.end() || g->drawn) continue;
-        if (next < (1u << (2 * groups_.size()))) {
-            if (reported_.insert("rims of " + *g->name).second)
-                engine.logError("no stencil bit left for the rims of mask group \"" + *g->name + "\"");
-            continue;
-        }
-        g->drawn = uint8_t(next);
-        next >>= 1;
+        if (g == groups_.end()) continue;
+        if (!item.sprite->rim.empty()) take(*g, g->drawn, "rims of ");
+        if (!item.sprite->rimBand.empty()) take(*g, g->band, "bitten edges of ");
     }
 }
 
@@ -219,12 +227,16 @@ void SceneDrawing::emitWorld(DrawList& list, Engine& engine) {
                 else
                     list.setMask({w.sprite->mask == MaskRole::Cut ? wg->cut : wg->clip, 0, 0});
                 emit(w, list, engine, true);
+                if (w.sprite->mask == MaskRole::Cut && wg->band && !w.sprite->rimBand.empty()) {
+                    list.setMask({wg->band, 0, 0});
+                    emitRim(w, w.sprite->rimBand, list, engine);
+                }
             }
         }
         if (g && role == MaskRole::Cut) { // only ever a shape, and maybe its bitten edge
             if (g->drawn && !item.sprite->rim.empty()) {
                 list.setMask({0, uint8_t(g->cut | g->clip | g->drawn), uint8_t(g->clip | g->drawn)});
-                emitRim(item, list, engine);
+                emitRim(item, item.sprite->rim, list, engine);
             }
             continue;
         }
@@ -233,6 +245,11 @@ void SceneDrawing::emitWorld(DrawList& list, Engine& engine) {
         else
             list.setMask({});
         emit(item, list, engine);
+        // Its bitten edge: itself again, shaded, inside the bands and outside every cut.
+        if (g && role == MaskRole::None && g->band && item.sprite->rimTint.a > 0) {
+            list.setMask({0, uint8_t(g->cut | g->clip | g->band), uint8_t(g->clip | g->band)});
+            emit(item, list, engine, false, &item.sprite->rimTint);
+        }
     }
 }
 
@@ -346,7 +363,7 @@ void SceneDrawing::addSprite(const Sprite& s, Walk& walk, const Canvas* canvas, 
     (canvas ? overlay_ : world_).push_back(item);
 }
 
-void SceneDrawing::emit(const Item& item, DrawList& list, Engine& engine, bool writing) {
+void SceneDrawing::emit(const Item& item, DrawList& list, Engine& engine, bool writing, const Color* tint) {
     if (item.particles) return emitParticles(*item.particles, list);
     if (item.label)
         return list.textCentred(item.label->text, item.corners.x[0], item.corners.y[0], item.glyph,
@@ -357,14 +374,14 @@ void SceneDrawing::emit(const Item& item, DrawList& list, Engine& engine, bool w
     if (const SpriteFrame* f = s.frameInfo();
         f &&
         emitFrame(*f, item.corners, std::max(item.ownPixels, 2 * std::max(item.halfWidth, item.halfHeight)),
-                  s.color, list, engine))
+                  tint ? times(s.color, *tint) : s.color, list, engine))
         return;
-    Color fill = times(placeholderColor(s.frame()), s.color);
+    Color fill = times(placeholderColor(s.frame()), tint ? times(s.color, *tint) : s.color);
     float radius = std::min(std::min(item.halfWidth, item.halfHeight) * kPlaceholderRadius, kLargestRadius);
     list.quad(item.corners, {0.5f, 0.5f, 0.5f, 0.5f, kWhiteTexture}, fill,
               {item.halfWidth, item.halfHeight, radius});
     // Labels for the few big boxes of a frame, not for a thousand stamps.
-    if (writing || !labelPlaceholders || item.halfWidth < 32 || item.halfHeight < 8 ||
+    if (writing || tint || !labelPlaceholders || item.halfWidth < 32 || item.halfHeight < 8 ||
         ++labelled_[s.frame()] > 8)
         return;
     // The label sits upright at the box's centre, as small as needed to fit.
@@ -393,12 +410,12 @@ bool SceneDrawing::emitFrame(const SpriteFrame& f, const QuadCorners& corners, f
     return true;
 }
 
-// The cut's rim frame on the cut's centre and axes, scaled to the rim's size. Only drawn art: a rim
-// whose frame the collection lacks or cannot read shows nothing.
-void SceneDrawing::emitRim(const Item& item, DrawList& list, Engine& engine) {
+// A frame of the cut (its rim or band) on the cut's centre and axes, scaled to the rim's size. Only
+// drawn art: a frame that the collection lacks or cannot read shows nothing.
+void SceneDrawing::emitRim(const Item& item, const std::string& frame, DrawList& list, Engine& engine) {
     const Sprite& s = *item.sprite;
     const SpriteCollection* frames = engine.trySystem<SpriteCollection>();
-    const SpriteFrame* f = frames ? frames->find(s.rim) : nullptr;
+    const SpriteFrame* f = frames ? frames->find(frame) : nullptr;
     if (!f) return;
     Vec3 own = s.drawSize();
     Vec3 size = s.rimSize.x == 0 && s.rimSize.y == 0 ? own : s.rimSize;

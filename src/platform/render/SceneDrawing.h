@@ -62,6 +62,7 @@ class SceneDrawing {
         const std::string* name;
         uint8_t cut = 0, clip = 0; // bits, 0 when the group has no cut (clip)
         uint8_t drawn = 0;         // bit of the members' shapes, for the rims of its cuts (0: none)
+        uint8_t band = 0;          // bit of its cuts' bands, for the members' bitten edges (0: none)
     };
     struct Walk;
 
@@ -72,8 +73,11 @@ class SceneDrawing {
     void planMasks(Engine& engine);
     const Group* groupOf(const Item& item) const;
     void emitWorld(DrawList& list, Engine& engine);
-    void emit(const Item& item, DrawList& list, Engine& engine, bool writing = false);
-    void emitRim(const Item& item, DrawList& list, Engine& engine);
+    // tint: multiplies the sprite's colour (a member's bitten edge).
+    void emit(const Item& item, DrawList& list, Engine& engine, bool writing = false,
+              const Color* tint = nullptr);
+    // One of a cut's frames drawn at its rim size on its centre: the rim or the band.
+    void emitRim(const Item& item, const std::string& frame, DrawList& list, Engine& engine);
     // Adds a quad of the frame's texture; false when it has none readable.
     bool emitFrame(const SpriteFrame& f, const QuadCorners& corners, float shownPixels, Color color,
                    DrawList& list, Engine& engine);

@@ -19,6 +19,7 @@
 #pragma GCC diagnostic pop
 
 #include <algorithm>
+#include <cmath>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -32,10 +33,65 @@
 namespace platform::render {
 
 bool decodeImage(const std::string& path, Image& out, std::string& error) {
-    return decodeImageReduced(path, 0, out, error);
+    return decodeImageScaled(path, 1, out, error);
 }
 
-bool decodeImageReduced(const std::string& path, int halvings, Image& out, std::string& error) {
+namespace {
+
+// The old pixels (and how much of each) a new pixel covers along one side, for shrinking n to m.
+struct Span {
+    int first = 0;
+    std::vector<float> weights; // of old pixels first, first + 1, ...; they sum to 1
+};
+std::vector<Span> spans(int n, int m) {
+    std::vector<Span> out{size_t(m)};
+    double step = double(n) / m;
+    for (int i = 0; i < m; ++i) {
+        double from = i * step, to = std::min<double>(n, (i + 1) * step);
+        Span& s = out[size_t(i)];
+        s.first = int(from);
+        for (int k = s.first; k < n && k < to; ++k)
+            s.weights.push_back(float((std::min<double>(to, k + 1) - std::max<double>(from, k)) / step));
+    }
+    return out;
+}
+
+// Averaging premultiplied pixels keeps soft edges clean.
+Pixels shrink(const uint8_t* from, int w, int h, int tw, int th) {
+    Pixels to = Pixels::allocate(size_t(tw) * size_t(th) * 4);
+    std::vector<Span> across = spans(w, tw), down = spans(h, th);
+    std::vector<float> row(size_t(tw) * 4), sum(size_t(tw) * 4);
+    for (int y = 0; y < th; ++y) {
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        const Span& dy = down[size_t(y)];
+        for (size_t k = 0; k < dy.weights.size(); ++k) {
+            const uint8_t* line = from + size_t(dy.first + int(k)) * size_t(w) * 4;
+            for (int x = 0; x < tw; ++x) {
+                const Span& dx = across[size_t(x)];
+                float c[4] = {0, 0, 0, 0};
+                const uint8_t* p = line + size_t(dx.first) * 4;
+                for (float wx : dx.weights) {
+                    for (int i = 0; i < 4; ++i)
+                        c[i] += wx * p[i];
+                    p += 4;
+                }
+                for (int i = 0; i < 4; ++i)
+                    row[size_t(x) * 4 + size_t(i)] = c[i];
+            }
+            float wy = dy.weights[k];
+            for (size_t i = 0; i < sum.size(); ++i)
+                sum[i] += wy * row[i];
+        }
+        uint8_t* out = &to[size_t(y) * size_t(tw) * 4];
+        for (size_t i = 0; i < sum.size(); ++i)
+            out[i] = uint8_t(std::min(255.0f, sum[i] + 0.5f));
+    }
+    return to;
+}
+
+} // namespace
+
+bool decodeImageScaled(const std::string& path, float scale, Image& out, std::string& error) {
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!pixels) {
@@ -48,27 +104,14 @@ bool decodeImageReduced(const std::string& path, int halvings, Image& out, std::
         for (size_t c = 0; c < 3; ++c)
             pixels[i + c] = uint8_t((pixels[i + c] * a + 127) / 255);
     }
-    // Averaging premultiplied pixels keeps soft edges clean. Each halving reads the picture before
-    // it, which then goes at once; with none, the decoder's buffer is the picture.
+    // Unshrunk, the decoder's buffer is the picture; shrunk, it goes as soon as it is read.
     Pixels rgba(pixels, n);
-    for (int k = 0; k < halvings && w >= 2 && h >= 2; ++k) {
-        int hw = w / 2, hh = h / 2;
-        Pixels half = Pixels::allocate(size_t(hw) * size_t(hh) * 4);
-        const uint8_t* from = rgba.data();
-        for (int y = 0; y < hh; ++y) {
-            const uint8_t* top = from + size_t(2 * y) * size_t(w) * 4;
-            const uint8_t* bottom = top + size_t(w) * 4;
-            uint8_t* to = &half[size_t(y) * size_t(hw) * 4];
-            for (int x = 0; x < hw; ++x)
-                for (size_t c = 0; c < 4; ++c) {
-                    size_t l = size_t(2 * x) * 4 + c, r = l + 4;
-                    to[size_t(x) * 4 + c] =
-                        uint8_t((unsigned(top[l]) + top[r] + bottom[l] + bottom[r] + 2) / 4);
-                }
-        }
-        rgba = std::move(half);
-        w = hw;
-        h = hh;
+    int tw = std::max(1, int(std::ceil(w * double(scale)))),
+        th = std::max(1, int(std::ceil(h * double(scale))));
+    if (scale > 0 && (tw < w || th < h)) {
+        tw = std::min(tw, w), th = std::min(th, h);
+        rgba = shrink(rgba.data(), w, h, tw, th);
+        w = tw, h = th;
     }
     out.width = w;
     out.height = h;
@@ -101,37 +144,62 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
 }
 
 namespace {
-int halvingsFor(const TextureStore::Entry& e) {
-    int halvings = 0;
-    for (float scale = e.screenPixelsPerTexel; scale > 0 && scale * 2 <= 0.8f && halvings < 4; scale *= 2)
-        ++halvings;
-    return halvings;
+// A picture shown at most a little smaller than its size keeps it: shrinking would save little and
+// soften it. Nor is one shrunk below a sixteenth a side, should a sprite start very small.
+float scaleFor(const TextureStore::Entry& e) {
+    float scale = e.screenPixelsPerTexel;
+    return scale <= 0 || scale >= 0.8f ? 1.0f : std::max(scale, 1.0f / 16);
 }
 } // namespace
 
+namespace {
+// Above this many pixels a picture counts as big: its decoding holds it twice at full size (the
+// decoder's inflated rows and its pixels), so big ones decode one at a time.
+constexpr int64_t kBigPixels = 1 << 20;
+} // namespace
+
 #ifndef __EMSCRIPTEN__
-// Pictures being decoded ahead, by id; each is handed out once.
-struct TextureStore::Prefetch {
+// Pictures decoded on up to three worker threads (most of the gain, little of the memory); each is
+// handed out once, by id or as they finish.
+struct TextureStore::Batch {
     struct Job {
         int id = 0;
         std::string path;
-        int halvings = 0;
-        bool done = false, ok = false, taken = false;
+        float scale = 1;
+        bool big = false, done = false, ok = false, taken = false;
         Image image;
         std::string error;
     };
+    std::mutex& bigOne;
     std::mutex lock;
     std::condition_variable ready;
     std::vector<Job> jobs;
     std::atomic<size_t> next{0};
     std::vector<std::thread> workers;
 
+    explicit Batch(std::mutex& big) : bigOne(big) {}
+    void add(int id, const Entry& e) {
+        Job job;
+        job.id = id, job.path = e.path, job.scale = scaleFor(e);
+        job.big = int64_t(e.width) * e.height > kBigPixels;
+        jobs.push_back(std::move(job));
+    }
+    void start() {
+        for (size_t w = 0, n = std::min<size_t>(jobs.size(), 3); w < n; ++w)
+            workers.emplace_back([this] { work(); });
+    }
     void work() {
         for (size_t k; (k = next++) < jobs.size();) {
             Job& j = jobs[k];
             Image image;
             std::string error;
-            bool ok = decodeImageReduced(j.path, j.halvings, image, error);
+            bool ok = false;
+            if (j.big) {
+                std::lock_guard<std::mutex> one(bigOne);
+                ok = decodeImageScaled(j.path, j.scale, image, error);
+            } else {
+                ok = decodeImageScaled(j.path, j.scale, image, error);
+            }
             std::lock_guard<std::mutex> hold(lock);
             j.image = std::move(image), j.error = std::move(error), j.ok = ok, j.done = true;
             ready.notify_all();
@@ -143,14 +211,29 @@ struct TextureStore::Prefetch {
             if (j.id == id && !j.taken) return &j;
         return nullptr;
     }
-    ~Prefetch() {
+    // Waits for a job (the given one, or else any finished one not handed out) and hands it out.
+    Job& take(std::unique_lock<std::mutex>& hold, Job* wanted) {
+        Job* found = wanted;
+        ready.wait(hold, [&] {
+            if (wanted) return wanted->done;
+            for (Job& j : jobs)
+                if (j.done && !j.taken) {
+                    found = &j;
+                    return true;
+                }
+            return false;
+        });
+        found->taken = true;
+        return *found;
+    }
+    ~Batch() {
         next = jobs.size();
         for (std::thread& t : workers)
             t.join();
     }
 };
 #else
-struct TextureStore::Prefetch {};
+struct TextureStore::Batch {};
 #endif
 
 TextureStore::TextureStore() {
@@ -170,16 +253,11 @@ TextureStore::~TextureStore() = default;
 void TextureStore::prefetch(const std::vector<int>& ids) {
 #ifndef __EMSCRIPTEN__
     if (prefetch_) return; // once, for the first frame
-    prefetch_ = std::make_unique<Prefetch>();
+    prefetch_ = std::make_unique<Batch>(bigOne_);
     for (int id : ids)
-        if (id > 0 && id < count() && entry(id).readable && !prefetch_->find(id)) {
-            Prefetch::Job job;
-            job.id = id, job.path = entry(id).path, job.halvings = halvingsFor(entry(id));
-            prefetch_->jobs.push_back(std::move(job));
-        }
-    size_t workers = std::min<size_t>(prefetch_->jobs.size(), 3);
-    for (size_t w = 0; w < workers; ++w)
-        prefetch_->workers.emplace_back([p = prefetch_.get()] { p->work(); });
+        if (id > 0 && id < count() && entry(id).readable && !prefetch_->find(id))
+            prefetch_->add(id, entry(id));
+    prefetch_->start();
 #else
     (void)ids;
 #endif
@@ -189,17 +267,67 @@ bool TextureStore::takeImage(int id, Image& out, std::string& error) {
 #ifndef __EMSCRIPTEN__
     if (prefetch_) {
         std::unique_lock<std::mutex> hold(prefetch_->lock);
-        if (Prefetch::Job* j = prefetch_->find(id)) {
-            j->taken = true;
-            prefetch_->ready.wait(hold, [&] { return j->done; });
-            out = std::move(j->image);
-            error = std::move(j->error);
-            return j->ok;
+        if (Batch::Job* j = prefetch_->find(id)) {
+            Batch::Job& done = prefetch_->take(hold, j);
+            out = std::move(done.image);
+            error = std::move(done.error);
+            return done.ok;
         }
     }
 #endif
     const Entry& e = entry(id);
-    return decodeImageReduced(e.path, halvingsFor(e), out, error);
+    if (int64_t(e.width) * e.height > kBigPixels) {
+        std::lock_guard<std::mutex> one(bigOne_);
+        return decodeImageScaled(e.path, scaleFor(e), out, error);
+    }
+    return decodeImageScaled(e.path, scaleFor(e), out, error);
+}
+
+void TextureStore::decodeEach(const std::vector<int>& ids, const Ready& ready) {
+#ifndef __EMSCRIPTEN__
+    // The ones prefetched are waited for here while the workers decode the rest.
+    std::vector<int> prefetched;
+    Batch batch(bigOne_);
+    for (int id : ids) {
+        if (id <= 0 || id >= count()) continue;
+        bool ahead = false;
+        if (prefetch_) {
+            std::lock_guard<std::mutex> hold(prefetch_->lock);
+            ahead = prefetch_->find(id) != nullptr;
+        }
+        if (ahead)
+            prefetched.push_back(id);
+        else
+            batch.add(id, entry(id));
+    }
+    batch.start();
+    for (int id : prefetched) {
+        Image image;
+        std::string error;
+        bool ok = takeImage(id, image, error);
+        ready(id, ok, image, error);
+    }
+    for (size_t k = 0; k < batch.jobs.size(); ++k) {
+        Image image;
+        std::string error;
+        int id = 0;
+        bool ok = false;
+        {
+            std::unique_lock<std::mutex> hold(batch.lock);
+            Batch::Job& j = batch.take(hold, nullptr);
+            image = std::move(j.image), error = std::move(j.error), id = j.id, ok = j.ok;
+        }
+        ready(id, ok, image, error);
+    }
+#else
+    for (int id : ids) {
+        if (id <= 0 || id >= count()) continue;
+        Image image;
+        std::string error;
+        bool ok = takeImage(id, image, error);
+        ready(id, ok, image, error);
+    }
+#endif
 }
 
 void TextureStore::noteDrawScale(int id, float screenPixelsPerTexel) {

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -43,9 +45,9 @@ struct Image {
 // in error when the file is missing or unreadable.
 bool decodeImage(const std::string& path, Image& out, std::string& error);
 
-// Decodes like decodeImage, halving the picture's size (averaging 2 x 2 pixels) the given number of
-// times, or fewer when it would fall below 1 pixel; a big picture never exists twice at full size.
-bool decodeImageReduced(const std::string& path, int halvings, Image& out, std::string& error);
+// Decodes like decodeImage, shrunk to `scale` of its size a side (rounded up, at least 1 pixel; 1 or
+// more keeps it as it is), each new pixel the mean of the old ones it covers.
+bool decodeImageScaled(const std::string& path, float scale, Image& out, std::string& error);
 
 // Writes RGBA rows (from the top) as a PNG file through writeOutput (no partial file is left); false
 // with a one-line reason naming the file in error.
@@ -68,14 +70,19 @@ class TextureStore {
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
 
-    // Decodes the image of an id for upload, with no more detail than the screen shows (keeping at
-    // least 1.25 texels a pixel at the sprites' own size); false with a reason. Hands out the
-    // picture prefetch() made, waiting for it when it is not ready yet. Safe from several threads.
+    // Decodes the image of an id for upload, with no more detail than the screen shows at the
+    // sprites' own size (a picture shown at 0.8 of its size or more stays whole); false with a reason. Hands
+    // out the picture prefetch() made, waiting for it when it is not ready yet. Safe from several threads.
     bool takeImage(int id, Image& out, std::string& error);
     // Starts decoding these textures on worker threads (at the detail noted so far), so that the
     // first frame's pictures are ready when the window is: start-up opens the window meanwhile.
     // Does nothing in a build without threads.
     void prefetch(const std::vector<int>& ids);
+    // Decodes these textures (as takeImage) side by side on worker threads and hands each to ready
+    // on this thread as soon as it is done, so that few decoded pictures exist at once; one by one
+    // in a build without threads. Big pictures decode one at a time.
+    using Ready = std::function<void(int id, bool ok, Image& image, const std::string& error)>;
+    void decodeEach(const std::vector<int>& ids, const Ready& ready);
     // Records that a texel of the image is drawn at that many screen pixels.
     void noteDrawScale(int id, float screenPixelsPerTexel);
 
@@ -97,8 +104,9 @@ class TextureStore {
     std::vector<Entry> entries_;
     std::unordered_map<std::string, int> byPath_;
     std::vector<bool> inUse_;
-    struct Prefetch;
-    std::unique_ptr<Prefetch> prefetch_;
+    struct Batch;
+    std::unique_ptr<Batch> prefetch_;
+    std::mutex bigOne_; // held while a big picture decodes
     uint32_t releases_ = 0;
 };
 

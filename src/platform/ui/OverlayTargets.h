@@ -30,6 +30,12 @@ class OverlayTargets : public System {
             if (t.name == name) return &t;
         return nullptr;
     }
+    // True while a full-screen advert or the parental gate stands over the game.
+    bool gameCovered() const {
+        for (const char* name : {"Advert", "GateClose"})
+            if (const OverlayTarget* t = find(name); t && t->visible) return true;
+        return false;
+    }
     void advance(double) override {}
 
     // The engine's list, installed on first use.

@@ -1,6 +1,7 @@
 // The build's sound renderer: writes every clip of the sound recipes as OUT/<name>.wav, mono, as
-// 16-bit PCM at 44.1 kHz or, with --web, as 4-bit IMA ADPCM at 14.7 kHz (a third of the rate: every
-// clip's length stays a whole number of samples) for the web build's download, and OUT/clips.txt
+// 16-bit PCM at 44.1 kHz or, with --web, as 4-bit IMA ADPCM at 14.7 kHz (a third of the rate; the
+// music at 11.025 kHz, a quarter: every clip's length stays a whole number of samples) for the web
+// build's download, and OUT/clips.txt
 // listing them (the build's stamp). Clips render on several threads; the files are the same
 // either way.
 #include "platform/media/WavFile.h"
@@ -53,8 +54,9 @@ int main(int argc, char** argv) {
                 int rate = sounds::kSoundRate;
                 auto encoding = platform::WavEncoding::Pcm16;
                 if (web) {
-                    clip.samples = sounds::reduceRate(clip.samples, 3, clip.loopable);
-                    rate /= 3, encoding = platform::WavEncoding::ImaAdpcm;
+                    int factor = sounds::webRateFactor(plans[i]);
+                    clip.samples = sounds::reduceRate(clip.samples, factor, clip.loopable);
+                    rate /= factor, encoding = platform::WavEncoding::ImaAdpcm;
                 }
                 platform::writeWav(out + "/" + clip.name + ".wav", clip.samples, rate, clip.loopable,
                                    encoding);
