@@ -23,7 +23,7 @@ struct BigScene {
             names.push_back("obj" + std::to_string(i));
             Object& o = *engine.create(names.back(), &root);
             o.transform().setPosition({float(i % 100) * 0.2f, float(i / 100) * 0.2f, 0});
-            if (i % 100 == 0) o.add<Collider>().size = {0.15f, 0.15f, 0.15f};
+            if (i % 100 == 0) o.add<Collider>().setSize({0.15f, 0.15f, 0.15f});
             if (tweens) tween::move(o, o.transform().position() + Vec3{1, 1, 0}, 1.0, {.loops = -1});
         }
         engine.tick({});

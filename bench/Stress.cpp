@@ -92,7 +92,7 @@ Figures run(long n, bool tweens) {
     std::vector<Object*> colliders(100);
     for (long k = 0; k < 100; ++k) {
         Object& o = *objects[size_t(k * s + (37 * k) % s)];
-        o.add<Collider>().size = {16, 16, 16};
+        o.add<Collider>().setSize({16, 16, 16});
         colliders[size_t(k)] = &o;
     }
     engine.tick({}); // activations: colliders join the physics world

@@ -97,7 +97,7 @@ Vec3 Autoplay::worldPointOf(const platform::Object& o) const {
     }
     // A world object is pressed through its collider, which may sit off its origin.
     if (const auto* box = o.tryGet<platform::Collider>())
-        return o.transform().worldMatrix().point(box->center);
+        return o.transform().worldMatrix().point(box->center());
     return o.transform().position();
 }
 

@@ -255,7 +255,7 @@ TEST_F(EngineFixture, OverlayIsHitBeforeColliders) {
 TEST_F(EngineFixture, ThePressNothingTookGoesOnToTheReactionLayer) {
     struct Passive : Component {}; // takes no press
     Object& reaction = *engine.create("Reaction");
-    reaction.add<Collider>().size = {10, 10, 1};
+    reaction.add<Collider>().setSize({10, 10, 1});
     reaction.setLayer(kReactionLayer);
     probe(reaction, "reaction");
     Object& task = *engine.create("Task");
@@ -376,7 +376,7 @@ TEST_F(EngineFixture, TriggerEntryFiresOncePerStartOfOverlap) {
 TEST_F(EngineFixture, CopiesCarryChildrenAndComponentsAndLandWhereAsked) {
     Object& tpl = *engine.create("Topping");
     tpl.transform().setLocalScale({2, 2, 2});
-    tpl.add<Collider>().size = {3, 3, 3};
+    tpl.add<Collider>().setSize({3, 3, 3});
     engine.create("Cherry", &tpl);
     Object& parent = *engine.create("ToppingParent");
     parent.transform().setPosition({1, 1, 0});
@@ -387,7 +387,7 @@ TEST_F(EngineFixture, CopiesCarryChildrenAndComponentsAndLandWhereAsked) {
     EXPECT_EQ(copy->transform().localPosition(), Vec3(3, 4, 0));
     EXPECT_EQ(copy->transform().childCount(), 1);
     ASSERT_TRUE(copy->tryGet<Collider>());
-    EXPECT_EQ(copy->get<Collider>().size, Vec3(3, 3, 3));
+    EXPECT_EQ(copy->get<Collider>().size(), Vec3(3, 3, 3));
     EXPECT_EQ(engine.find("Topping").get(), &tpl);
 }
 

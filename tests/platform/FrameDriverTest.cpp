@@ -49,7 +49,7 @@ struct FrameDriverTest : ::testing::Test {
     // A pressable box filling the whole view, so every press that reaches the game lands on it.
     Presses& wall() {
         Object& o = *engine.create("Wall");
-        o.add<Collider>().size = {100, 100, 1};
+        o.add<Collider>().setSize({100, 100, 1});
         return o.add<Presses>();
     }
     void tap(Vec3 at) {

@@ -60,7 +60,7 @@ struct HitFixture : testing::Test {
     Object& box(const std::string& name, Vec3 at, Vec3 size) {
         Object& o = *engine.create(name);
         o.transform().setLocalPosition(at);
-        o.add<Collider>().size = size;
+        o.add<Collider>().setSize(size);
         return o;
     }
     Object& button(const std::string& name, Vec3 at, Vec3 size, int order = 0) {
@@ -84,7 +84,7 @@ TEST_F(HitFixture, ColliderAreaIsItsBoxOnScreenScaledTurnedAndOffItsOrigin) {
     expectRect(pressArea(plain), {640 + 72 * 0, 360 + 72 * 0.5f, 144, 72});
 
     Object& off = box("Off", {0, 0, 0}, {1, 1, 1});
-    off.get<Collider>().center = {-2, 0, 0};
+    off.get<Collider>().setCenter({-2, 0, 0});
     off.transform().setLocalScale({2, 2, 1});
     expectRect(pressArea(off), {640 - 72 * 5, 360 - 72, 144, 144});
 

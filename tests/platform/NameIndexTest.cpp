@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -57,6 +58,36 @@ TEST(NameIndex, LookupsFollowEveryRenameAndDestructionUnderChurn) {
             std::string name = "n" + std::to_string(3001 + i);
             ASSERT_FALSE(engine.find(name)) << name;
         }
+    }
+}
+
+// Short names are compared in the slot by their length and bytes, longer ones in full: names of
+// every length, and names one byte apart at the start, the middle or the end, are told apart.
+TEST(NameIndex, NamesOfEveryLengthAndOneByteApartAreToldApart) {
+    Engine engine;
+    std::vector<std::string> names;
+    const std::string alphabet = "abcdefghijklmnopqrstuvwxyz";
+    for (size_t n = 0; n <= 20; ++n) {
+        std::string base = alphabet.substr(0, n);
+        names.push_back(base);
+        for (size_t at : {size_t(0), n / 2, n == 0 ? size_t(0) : n - 1}) {
+            if (n == 0) break;
+            std::string other = base;
+            other[at] = 'Z';
+            names.push_back(other);
+        }
+        names.push_back(base + std::string(1, '\0'));
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::vector<Object*> made;
+    for (size_t k = 0; k < names.size(); k += 2)
+        made.push_back(engine.create(names[k]).get());
+    for (size_t k = 0; k < names.size(); ++k) {
+        if (k % 2 == 0)
+            EXPECT_EQ(engine.find(names[k]).get(), made[k / 2]) << "\"" << names[k] << "\"";
+        else
+            EXPECT_FALSE(engine.find(names[k])) << "\"" << names[k] << "\"";
     }
 }
 

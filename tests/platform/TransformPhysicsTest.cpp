@@ -77,7 +77,7 @@ struct RayFixture : ::testing::Test {
         o.setTag(tag);
         o.transform().setPosition(pos);
         auto& c = o.add<Collider>();
-        c.size = size;
+        c.setSize(size);
         return c;
     }
     std::optional<RaycastHit> cast(float x, float y, float maxDistance = 100) {
@@ -125,7 +125,7 @@ TEST_F(RayFixture, QuickTestNeverChangesWhatACastHits) {
         Engine fresh;
         Object& o = *fresh.create("box");
         o.transform().setPosition(k.centre);
-        o.add<Collider>().size = k.size;
+        o.add<Collider>().setSize(k.size);
         fresh.tick({});
         Collider::Box b = o.get<Collider>().worldBox();
         uint32_t seed = 12345;
@@ -159,6 +159,42 @@ TEST_F(RayFixture, QuickTestNeverChangesWhatACastHits) {
             }
         }
     }
+}
+
+// Casts keep packed bounds of every box: a box moved (itself or through its parent), resized or
+// recentred since the last cast, or a collider gone from the middle of the list, is found where it
+// now is, also between two casts of one frame.
+TEST_F(RayFixture, BoxesChangedBetweenCastsAreHitWhereTheyNowAre) {
+    Object& holder = *e.create("holder");
+    Collider& a = box("a", {0, 0, 0}, {1, 1, 1});
+    Collider& b = box("b", {10, 0, 0}, {1, 1, 1});
+    Collider& c = box("c", {-10, 0, 0}, {1, 1, 1});
+    c.object().transform().setParent(&holder);
+    e.tick({});
+    ASSERT_TRUE(cast(0, 0));
+    EXPECT_FALSE(cast(3, 0));
+
+    a.object().transform().setPosition({3, 0, 0});
+    EXPECT_EQ(cast(3, 0)->object, &a.object()) << "moved";
+    EXPECT_FALSE(cast(0, 0));
+    a.setSize({8, 1, 1});
+    EXPECT_EQ(cast(0, 0)->object, &a.object()) << "resized";
+    a.setCenter({-4, 0, 0});
+    EXPECT_FALSE(cast(6, 0)) << "recentred";
+    EXPECT_EQ(cast(-2, 0)->object, &a.object());
+
+    holder.transform().setPosition({0, 5, 0});
+    EXPECT_FALSE(cast(-10, 0));
+    EXPECT_EQ(cast(-10, 5)->object, &c.object()) << "moved through its parent";
+
+    e.destroy(&a.object());
+    e.tick({});
+    EXPECT_FALSE(cast(-2, 0));
+    EXPECT_EQ(cast(10, 0)->object, &b.object()) << "the later boxes keep their bounds";
+    EXPECT_EQ(cast(-10, 5)->object, &c.object());
+    b.object().transform().setPosition({20, 0, 0});
+    EXPECT_EQ(cast(20, 0)->object, &b.object());
+    EXPECT_FALSE(cast(10, 0));
 }
 
 } // namespace

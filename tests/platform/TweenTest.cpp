@@ -298,6 +298,24 @@ struct OneObjectScene : SceneSource {
     void build(Engine& e, int, PreparedScene&) override { e.create("Thing"); }
 };
 
+// A callback that loads a scene lets the old scene's objects go in the middle of the step: the
+// later tweens on them end silently.
+TEST_F(TweenFixture, ASceneLoadedByACallbackEndsTheOldScenesLaterTweens) {
+    engine.setSceneSource(std::make_unique<OneObjectScene>());
+    engine.loadSceneNow(0);
+    ObjectRef thing = engine.find("Thing");
+    box = engine.create("Box");
+    tween::moveX(box, 1, 0.5, {.onComplete = [this] { engine.loadSceneNow(0); }});
+    tween::Id later = tween::moveX(thing, 5, 1.0, {.onComplete = note("old")});
+    tween::Id steady = tween::move(thing, {5, 5, 0}, 1.0, {.onComplete = note("old")});
+    after(60);
+    EXPECT_FALSE(thing);
+    EXPECT_FALSE(tween::running(later));
+    EXPECT_FALSE(tween::running(steady));
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(engine.find("Thing")->transform().position(), (Vec3{0, 0, 0}));
+}
+
 TEST_F(TweenFixture, SceneUnloadEndsItsTweensSilently) {
     engine.setSceneSource(std::make_unique<OneObjectScene>());
     engine.loadSceneNow(0);

@@ -39,7 +39,7 @@ class KitchenScene : public BatterFixture {
     // Extent of the object's collider in the world at full size, as half sizes (the eggs start
     // hidden at scale 0 and are pressed at scale 1).
     Vec3 colliderHalf(std::string_view name) {
-        Vec3 size = find(name)->get<platform::Collider>().size;
+        Vec3 size = find(name)->get<platform::Collider>().size();
         Vec3 s = find(name)->transform().lossyScale();
         if (s == Vec3(0, 0, 0)) s = {1, 1, 1};
         return {std::fabs(size.x * s.x) / 2, std::fabs(size.y * s.y) / 2, std::fabs(size.z * s.z) / 2};

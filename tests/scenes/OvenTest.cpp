@@ -51,10 +51,10 @@ TEST_F(OvenScene, StartsOpenWaitingForTheTrayWithTheHintShownAtHalfASecond) {
     EXPECT_FALSE(buttonOn("Btn"));
     EXPECT_FALSE(buttonOn("BTSoi")) << "the knob is pressed through \"Btn\", which wakes with the tray";
     EXPECT_EQ(find("Mould")->tag(), "Tray");
-    Vec3 tray = find("Mould")->get<platform::Collider>().size;
+    Vec3 tray = find("Mould")->get<platform::Collider>().size();
     EXPECT_GE(tray.x, 1.2f);
     EXPECT_GE(tray.y, 1.2f);
-    Vec3 knob = find("BTSoi")->get<platform::Collider>().size;
+    Vec3 knob = find("BTSoi")->get<platform::Collider>().size();
     EXPECT_GE(knob.x, 1.2f);
     EXPECT_GE(knob.y, 1.2f);
     EXPECT_EQ(angles("Soi"), Vec3(0, 0, 0));

@@ -125,6 +125,10 @@ ObjectRef Engine::instantiate(const ObjectRef& original, Vec3 worldPosition, Vec
     return copy.get();
 }
 
+uint64_t Engine::objectReleases() const {
+    return state_->releases;
+}
+
 ObjectRef Engine::find(std::string_view name) const {
     if (Object* o = state_->byName.find(name, [](Object* o) { return o->alive() && o->activeInHierarchy(); }))
         return o;
@@ -216,8 +220,7 @@ void Engine::State::destroyNow(Object& o) {
     for (auto& c : M::components(o))
         engine.guard([&] { c->onDetach(); });
     if (Object* p = o.transform().parent()) {
-        auto& sib = M::children(p->transform());
-        sib.erase(std::remove(sib.begin(), sib.end(), &o), sib.end());
+        M::removeChild(p->transform(), o);
         M::detachFromParent(o.transform());
     }
     M::destroyRequested(o) = true;
@@ -431,6 +434,7 @@ void Engine::State::compact() {
     auto keep = std::stable_partition(objects.begin(), objects.end(), [](auto& o) { return o->alive(); });
     dying.assign(std::make_move_iterator(keep), std::make_move_iterator(objects.end()));
     objects.erase(keep, objects.end());
+    ++releases;
     dying.clear();
 }
 

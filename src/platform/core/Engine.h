@@ -113,6 +113,9 @@ class Engine {
     std::vector<Object*> roots() const;
     // Objects held, including those destroyed this frame and not yet released.
     size_t objectCount() const;
+    // Raised whenever the engine lets destroyed objects go: a pointer to an object that was alive
+    // while this had its present value still points to that object, live or destroyed.
+    uint64_t objectReleases() const;
 
     // --- scenes ---
     void setSceneSource(std::unique_ptr<SceneSource> source);

@@ -25,12 +25,12 @@ void NameIndex::grow() {
 void NameIndex::add(Object& o) {
     const std::string& name = o.name();
     uint64_t hash = hashOf(name);
-    size_t at = slotOf(name, hash);
+    size_t at = slotOf(name);
     if (at != kNone) {
         entries_[slots_[at].entry].objects.push_back(&o);
         return;
     }
-    if ((used_ + 1) * 2 > slots_.size()) grow();
+    if ((used_ + 1) * 4 > slots_.size() * 3) grow();
     uint32_t e;
     if (!free_.empty()) {
         e = free_.back();
@@ -48,8 +48,8 @@ void NameIndex::add(Object& o) {
     Slot& s = slots_[i];
     s = Slot{};
     s.hash = hash, s.first = &o, s.entry = e;
-    s.length = name.size() <= kHead ? uint8_t(name.size()) : kLong;
-    if (s.length != kLong) std::memcpy(s.head, name.data(), name.size());
+    Key key(name);
+    s.keyLow = key.low, s.keyHigh = key.high;
     ++used_;
 }
 
@@ -82,7 +82,7 @@ void NameIndex::settle(size_t at) {
 }
 
 void NameIndex::remove(Object& o, std::string_view name) {
-    size_t at = slotOf(name, hashOf(name));
+    size_t at = slotOf(name);
     if (at == kNone) return;
     auto& v = entries_[slots_[at].entry].objects;
     v.erase(std::remove(v.begin(), v.end(), &o), v.end());
@@ -90,7 +90,7 @@ void NameIndex::remove(Object& o, std::string_view name) {
 }
 
 void NameIndex::noteDead(const Object& o) {
-    size_t at = slotOf(o.name(), hashOf(o.name()));
+    size_t at = slotOf(o.name());
     if (at == kNone) return;
     Entry& entry = entries_[slots_[at].entry];
     if (entry.dirty) return;
@@ -102,12 +102,12 @@ void NameIndex::sweepEntry(uint32_t e, bool (*isDead)(const void*, Object*), con
     Entry& entry = entries_[e];
     entry.dirty = false;
     std::erase_if(entry.objects, [&](Object* o) { return isDead(context, o); });
-    settle(slotOf(entry.name, hashOf(entry.name)));
+    settle(slotOf(entry.name));
 }
 
 const std::vector<Object*>& NameIndex::objects(std::string_view name) const {
     static const std::vector<Object*> none;
-    size_t at = slotOf(name, hashOf(name));
+    size_t at = slotOf(name);
     return at == kNone ? none : entries_[slots_[at].entry].objects;
 }
 

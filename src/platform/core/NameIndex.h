@@ -33,34 +33,72 @@ class NameIndex {
 
   private:
     static constexpr size_t kHead = 11; // names this long or shorter are kept in the slot
+    static constexpr uint8_t kLong = 0xff;
+    // The length of a name (kLong: longer than kHead, compared in the entry) in the low byte of
+    // `low`, then a short name's bytes, zero-padded, as one little-endian number across `low` and
+    // `high`: compared whole, in two words, and worked out in registers.
+    struct Key {
+        uint64_t low = 0;
+        uint32_t high = 0;
+        Key() = default;
+        explicit Key(std::string_view name) {
+            size_t n = name.size();
+            const char* p = name.data();
+            if (n > kHead) {
+                low = kLong;
+                return;
+            }
+            // The first eight bytes and the last three, from loads that may overlap (the bytes they
+            // share are the same, so or-ing them changes nothing).
+            uint64_t head = 0;
+            uint32_t tail = 0;
+            if (n >= 8) {
+                head = load<uint64_t>(p);
+                if (n > 8) tail = load<uint32_t>(p + n - 4) >> (8 * (12 - n));
+            } else if (n >= 4) {
+                head = load<uint32_t>(p) | (uint64_t(load<uint32_t>(p + n - 4)) << (8 * (n - 4)));
+            } else if (n > 0) {
+                head = uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << (8 * (n / 2)) |
+                       uint64_t(uint8_t(p[n - 1])) << (8 * (n - 1));
+            }
+            low = n | (head << 8);
+            high = uint32_t(head >> 56) | (tail << 8);
+        }
+        template <class T> static T load(const char* p) {
+            T v;
+            std::memcpy(&v, p, sizeof v);
+            return v;
+        }
+        bool isLong() const { return uint8_t(low) == kLong; }
+    };
     struct Slot {
         uint64_t hash = 0;
         Object* first = nullptr; // its entry's first object
-        uint32_t entry = 0;      // 0: an empty slot
-        uint8_t length = 0;      // of the name; kLong: longer than kHead, compared in the entry
-        char head[kHead] = {};
+        uint64_t keyLow = 0;     // its Key, in two words side by side with the entry
+        uint32_t keyHigh = 0;
+        uint32_t entry = 0; // 0: an empty slot
     };
-    static constexpr uint8_t kLong = 0xff;
     struct Entry {
         std::string name;
         std::vector<Object*> objects;
         bool dirty = false; // noted for the next sweep
     };
     static constexpr size_t kNone = ~size_t(0);
-    static uint64_t hashOf(std::string_view name);
-    bool holds(const Slot& s, std::string_view name, uint64_t hash) const {
-        if (s.hash != hash) return false;
-        if (s.length != kLong)
-            return s.length == name.size() && std::memcmp(s.head, name.data(), s.length) == 0;
-        return entries_[s.entry].name == name;
+    static uint64_t hashOf(std::string_view name) { return hashOf(name, Key(name)); }
+    static uint64_t hashOf(std::string_view name, const Key& key);
+    bool holds(const Slot& s, std::string_view name, const Key& key, uint64_t hash) const {
+        if (s.hash != hash || s.keyLow != key.low || s.keyHigh != key.high) return false;
+        return !key.isLong() || entries_[s.entry].name == name;
     }
-    size_t slotOf(std::string_view name, uint64_t hash) const {
+    size_t slotOf(std::string_view name) const {
         if (slots_.empty()) return kNone;
+        Key key(name);
+        uint64_t hash = hashOf(name, key);
         size_t mask = slots_.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             const Slot& s = slots_[i];
             if (!s.entry) return kNone;
-            if (holds(s, name, hash)) return i;
+            if (holds(s, name, key, hash)) return i;
         }
     }
     void grow();
@@ -69,35 +107,43 @@ class NameIndex {
     void settle(size_t slot);
     void sweepEntry(uint32_t entry, bool (*isDead)(const void*, Object*), const void* context);
 
-    std::vector<Slot> slots_; // a power of two long, at most half full
+    std::vector<Slot> slots_; // a power of two long, at most three quarters full: small
+                              // enough to stay in cache among many names
     std::vector<Entry> entries_{1};
     std::vector<uint32_t> free_, dirty_;
     size_t used_ = 0;
 };
 
-// A short multiply-and-shift hash, inline: names are mostly a few bytes long.
-inline uint64_t NameIndex::hashOf(std::string_view name) {
+// A short multiply-and-shift hash, inline: names are mostly a few bytes long, and those are hashed
+// from their key's two words.
+inline uint64_t NameIndex::hashOf(std::string_view name, const Key& key) {
     constexpr uint64_t kMul = 0x9e3779b97f4a7c15ull;
-    uint64_t h = name.size() * kMul;
-    const char* p = name.data();
-    size_t n = name.size();
-    for (; n >= 8; p += 8, n -= 8) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        h = (h ^ w) * kMul;
-        h ^= h >> 32;
+    uint64_t h;
+    if (!key.isLong()) {
+        h = (key.low * kMul) ^ key.high;
+    } else {
+        h = name.size() * kMul;
+        const char* p = name.data();
+        size_t n = name.size();
+        for (; n >= 8; p += 8, n -= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            h = (h ^ w) * kMul;
+            h ^= h >> 32;
+        }
+        uint64_t w = 0;
+        for (size_t k = 0; k < n; ++k)
+            w |= uint64_t(uint8_t(p[k])) << (8 * k);
+        h ^= w;
     }
-    uint64_t w = 0;
-    for (size_t k = 0; k < n; ++k)
-        w |= uint64_t(uint8_t(p[k])) << (8 * k);
-    h = (h ^ w) * kMul;
+    h *= kMul;
     h ^= h >> 29;
     h *= 0xbf58476d1ce4e5b9ull;
     return h ^ (h >> 32);
 }
 
 template <class F> Object* NameIndex::find(std::string_view name, F&& accept) const {
-    size_t at = slotOf(name, hashOf(name));
+    size_t at = slotOf(name);
     if (at == kNone) return nullptr;
     const Slot& s = slots_[at];
     if (accept(s.first)) return s.first;

@@ -59,6 +59,10 @@ bool sameVec(Vec3 a, Vec3 b) {
 }
 } // namespace
 
+void Transform::noteWatchedMove() {
+    owner_.engine().physics().noteMoved();
+}
+
 void Transform::markDirty() {
     changed_ = true;
     invalidateWorld();
@@ -175,11 +179,15 @@ void Transform::setParent(Object* parent, bool keepWorld) {
     Vec3 worldEuler = euler();
     Vec3 worldScale = lossyScale();
     if (parent_) {
-        auto& sib = parent_->transform().children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), &owner_), sib.end());
+        Transform& old = parent_->transform();
+        std::erase(old.children_, &owner_);
+        old.hasChildren_ = !old.children_.empty();
     }
     parent_ = parent;
-    if (parent_) parent_->transform().children_.push_back(&owner_);
+    if (parent_) {
+        parent_->transform().children_.push_back(&owner_);
+        parent_->transform().hasChildren_ = true;
+    }
     invalidateWorld();
     for (Object* c : children_)
         c->transform().markDirty();

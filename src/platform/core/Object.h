@@ -190,6 +190,7 @@ class Transform {
 
   private:
     friend struct internal::ObjectModel;
+    friend class Physics; // counts the colliders on it
     void markDirty();
     void markChildrenDirty();
     const Mat4& recomputeWorld() const;
@@ -197,24 +198,30 @@ class Transform {
     void invalidateWorld() {
         worldDirty_ = true;
         ++worldVersion_;
+        if (watchers_) noteWatchedMove();
     }
+    void noteWatchedMove();
     bool parentsUnrotated() const;
 
-    // Laid out for the per-frame writers (tweens, followers): what they touch comes first.
-    Object& owner_;
+    // Laid out for the per-frame writers (tweens, followers): what a write touches comes first and,
+    // with the object's own flags, fills the object's first cache line.
     Object* parent_ = nullptr;
     Vec3 localPosition_{};
     bool changed_ = false;
     mutable bool worldDirty_ = true;
     mutable bool worldPlain_ = false; // the world matrix only moves (no turn, no scale)
+    bool hasChildren_ = false;        // asked after every write
     uint32_t worldVersion_ = 0;       // raised whenever the world matrix may have changed
-    std::vector<Object*> children_;   // asked after every write
+    uint16_t watchers_ = 0;           // colliders on it: a move tells their physics world
+    std::vector<Object*> children_;
+    Object& owner_;
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
     mutable Mat4 world_;
 };
 
-class Object : public std::enable_shared_from_this<Object> {
+// Aligned so that its first cache line holds all that a transform write and a liveness check read.
+class alignas(64) Object : public std::enable_shared_from_this<Object> {
   public:
     Object(Engine& engine, std::string name);
     ~Object();
@@ -281,7 +288,7 @@ class Object : public std::enable_shared_from_this<Object> {
 
   private:
     friend struct internal::ObjectModel;
-    // Laid out so that a liveness check and a transform write touch the first two cache lines.
+    // Laid out so that a liveness check and a transform write touch the first cache line alone.
     Engine& engine_;
     bool active_ = true;
     bool dead_ = false;
@@ -289,8 +296,8 @@ class Object : public std::enable_shared_from_this<Object> {
     bool kept_ = false;
     bool inFrameWalk_ = false; // in the engine's walks of objects with hooks to call
     bool inPhysicsWalk_ = false;
-    int layer_ = 0;
     Transform transform_{*this};
+    int layer_ = 0;
     std::vector<std::shared_ptr<Component>> components_;
     uint64_t serial_ = 0; // creation order, for the engine's hook list
     std::string name_;
@@ -322,12 +329,12 @@ inline bool Component::isLive() const {
 
 // Transform writes are what tweens and followers do to thousands of objects a frame.
 
-inline void Transform::setLocalPosition(Vec3 p) {
+[[gnu::always_inline]] inline void Transform::setLocalPosition(Vec3 p) {
     if (p == localPosition_) return;
     localPosition_ = p;
     changed_ = true;
     invalidateWorld();
-    if (!children_.empty()) markChildrenDirty();
+    if (hasChildren_) markChildrenDirty();
 }
 
 inline const Mat4& Transform::worldMatrix() const {
@@ -339,7 +346,7 @@ inline Vec3 Transform::position() const {
     return {m.m[12], m.m[13], m.m[14]};
 }
 
-inline void Transform::setPosition(Vec3 world) {
+[[gnu::always_inline]] inline void Transform::setPosition(Vec3 world) {
     if (!parent_) return setLocalPosition(world);
     const Transform& pt = parent_->transform();
     const Mat4& pm = pt.worldMatrix();

@@ -29,8 +29,18 @@ namespace platform {
 
 void registerPlatformComponents(Registry& r) {
     r.add<Collider>("BoxCollider")
-        .field("center", &Collider::center)
-        .field("size", &Collider::size)
+        .custom("center",
+                [](Collider& c, const nlohmann::json& j, const ReferenceResolver&) {
+                    Vec3 v;
+                    readValue(j, v);
+                    c.setCenter(v);
+                })
+        .custom("size",
+                [](Collider& c, const nlohmann::json& j, const ReferenceResolver&) {
+                    Vec3 v;
+                    readValue(j, v);
+                    c.setSize(v);
+                })
         .field("isTrigger", &Collider::isTrigger);
     registerDelayedCall(r);
     r.add<Sprite>("Sprite")

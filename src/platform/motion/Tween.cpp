@@ -244,7 +244,9 @@ inline bool sameTiming(const Timing& a, const Timing& b) {
 constexpr size_t kAhead = 32;
 
 // State bits of a record.
-constexpr uint8_t kBegun = 1, kFinished = 2, kDead = 4, kSteady = 8;
+// kSteady: a move or scale of all three axes that has begun; kScaling: a scale; kSameTiming: the
+// same timing as the record before it.
+constexpr uint8_t kBegun = 1, kFinished = 2, kDead = 4, kSteady = 8, kScaling = 16, kSameTiming = 32;
 
 class TweenSystem final : public System {
   public:
@@ -276,14 +278,15 @@ class TweenSystem final : public System {
         timing_.push_back(time);
         from_.emplace_back();
         end_.emplace_back();
-        state_.push_back(0);
+        change_.emplace_back();
+        state_.push_back(sameAsBefore(timing_.size() - 1) ? kSameTiming : 0);
         detail_.push_back(std::move(detail));
         ids_.push_back(id);
         if (duration == 0 && time.delay == 0) {
             size_t i = size() - 1;
             Row row = rowAt(i);
             begin(row, t);
-            state_[i] = kBegun | (evaluate(row, t, 0) ? kFinished : 0);
+            state_[i] |= kBegun | (evaluate(row, t, 0) ? kFinished : 0);
         }
         return id;
     }
@@ -297,60 +300,111 @@ class TweenSystem final : public System {
     void advance(double) override {
         uint64_t now = engine_.frame();
         size_t batched = size();
-        // The batch: a tight pass over the timing column alone. Tweens started together with the
-        // same settings stand at the same fraction, worked out once for the run of them.
-        fraction_.resize(batched);
-        const Timing* last = nullptr;
-        float lastFraction = kNotSteady;
-        for (size_t i = 0; i < batched; ++i) {
-            if (!(state_[i] & kSteady)) {
-                fraction_[i] = kNotSteady;
-                continue;
-            }
-            const Timing& t = timing_[i];
-            if (!last || !sameTiming(t, *last)) lastFraction = steadyFraction(t, now), last = &t;
-            fraction_[i] = lastFraction;
-        }
+        // Tweens started together with the same settings stand at the same fraction: it is worked
+        // out once for the run of them (the first steady one of the run after a change).
+        float fraction = kNotSteady;
+        bool known = false;
         bool anyDead = false;
+        // Unless the engine has let objects go since the last step, every object still there is
+        // in memory, and its own flag tells whether it is asked to go.
+        uint64_t releases = engine_.objectReleases();
+        bool recheck = releases != releasesSeen_;
         // By index: callbacks may start tweens, which join this same step.
         for (size_t i = 0; i < size(); ++i) {
+            // The steady moves from here on, in a loop that calls nothing out; it stops at the first
+            // record that needs more.
+            if (i < batched && !recheck) {
+                i = steadyRun(i, batched, now, fraction, known);
+                if (i >= batched) continue;
+            }
             // The objects lie wherever they were made: ask for them well before they are written.
             if (i + kAhead < batched) {
                 const char* ahead = reinterpret_cast<const char*>(object_[i + kAhead]);
-                __builtin_prefetch(ahead - 8); // the liveness count, then the transform's fields
-                __builtin_prefetch(ahead + 56);
-                __builtin_prefetch(ahead + 103);
+                __builtin_prefetch(ahead); // its flags and the transform's fields
             }
-            if (state_[i] & kDead) continue;
+            uint8_t state = state_[i];
+            known &= (state & kSameTiming) != 0;
+            if (state & kDead) continue;
             // Most objects are plainly alive; the handle settles the rest (asked to go this frame).
             Object* o = object_[i];
-            if (alive_[i].expired() || o->destroyed()) o = target_[i].get();
+            if ((recheck && alive_[i].expired()) || o->destroyed()) o = target_[i].get();
             if (!o) {
                 state_[i] |= kDead;
                 anyDead = true;
                 continue;
             }
-            if (i < batched && !std::isnan(fraction_[i])) {
-                Vec3 value = along(from_[i], end_[i], fraction_[i]);
-                if (timing_[i].kind == Kind::Move)
-                    o->transform().setPosition(value);
-                else
-                    o->transform().setLocalScale(value);
-                continue;
+            if ((state & kSteady) && i < batched) {
+                if (!known) fraction = steadyFraction(timing_[i], now), known = true;
+                if (!std::isnan(fraction)) {
+                    const Vec3& from = from_[i];
+                    const Vec3& change = change_[i];
+                    // The end itself at the end of a play, as along() gives it.
+                    Vec3 value = fraction == 1
+                                     ? end_[i]
+                                     : Vec3{from.x + change.x * fraction, from.y + change.y * fraction,
+                                            from.z + change.z * fraction};
+                    if (state & kScaling)
+                        o->transform().setLocalScale(value);
+                    else
+                        o->transform().setPosition(value);
+                    continue;
+                }
             }
             anyDead |= step(i, *o, now);
+            // A callback may have loaded a scene.
+            recheck |= engine_.objectReleases() != releases;
         }
+        releasesSeen_ = engine_.objectReleases();
         if (anyDead) compact();
     }
 
   private:
     size_t size() const { return state_.size(); }
+
+    // Writes the steady moves and scales of records `i` onwards whose objects are plainly alive and
+    // present; returns the first record it leaves to the general path (or `end`). The arithmetic
+    // is the general path's, to the bit.
+    size_t steadyRun(size_t i, size_t end, uint64_t now, float& fraction, bool& known) {
+        const uint8_t* state = state_.data();
+        Object* const* object = object_.data();
+        const Timing* timing = timing_.data();
+        const Vec3* from = from_.data();
+        const Vec3* change = change_.data();
+        const Vec3* last = end_.data();
+        for (; i < end; ++i) {
+            if (i + kAhead < end) __builtin_prefetch(object[i + kAhead]);
+            uint8_t st = state[i];
+            bool same = (st & kSameTiming) != 0;
+            if (st & kDead) {
+                known &= same;
+                continue;
+            }
+            Object* o = object[i];
+            if (!(st & kSteady) || o->destroyed()) return i;
+            if (!(known & same)) {
+                float f = steadyFraction(timing[i], now);
+                if (std::isnan(f)) return i;
+                fraction = f, known = true;
+            } else if (std::isnan(fraction)) {
+                return i;
+            }
+            Vec3 a = from[i], d = change[i];
+            Vec3 value = fraction == 1
+                             ? last[i]
+                             : Vec3{a.x + d.x * fraction, a.y + d.y * fraction, a.z + d.z * fraction};
+            if (st & kScaling)
+                o->transform().setLocalScale(value);
+            else
+                o->transform().setPosition(value);
+        }
+        return i;
+    }
     Row rowAt(size_t i) { return {timing_[i], detail_[i], from_[i], end_[i]}; }
 
     void reserve(size_t n) {
         target_.reserve(n), object_.reserve(n), alive_.reserve(n), timing_.reserve(n), from_.reserve(n),
-            end_.reserve(n);
-        state_.reserve(n), detail_.reserve(n), ids_.reserve(n), fraction_.reserve(n);
+            end_.reserve(n), change_.reserve(n);
+        state_.reserve(n), detail_.reserve(n), ids_.reserve(n);
     }
 
     // The general path for record i; true when the record is done with.
@@ -374,7 +428,10 @@ class TweenSystem final : public System {
             return true;
         }
         Kind kind = timing_[i].kind;
-        if ((kind == Kind::Move || kind == Kind::Scale) && detail_[i].axes == kAllAxes) state_[i] |= kSteady;
+        if ((kind == Kind::Move || kind == Kind::Scale) && detail_[i].axes == kAllAxes) {
+            state_[i] |= kSteady | (kind == Kind::Scale ? kScaling : 0);
+            change_[i] = end_[i] - from_[i];
+        }
         return false;
     }
 
@@ -389,6 +446,7 @@ class TweenSystem final : public System {
                 timing_[j] = timing_[i];
                 from_[j] = from_[i];
                 end_[j] = end_[i];
+                change_[j] = change_[i];
                 state_[j] = state_[i];
                 detail_[j] = std::move(detail_[i]);
                 ids_[j] = ids_[i];
@@ -396,9 +454,14 @@ class TweenSystem final : public System {
             ++j;
         }
         target_.resize(j), object_.resize(j), alive_.resize(j), timing_.resize(j), from_.resize(j),
-            end_.resize(j);
+            end_.resize(j), change_.resize(j);
         state_.resize(j), detail_.resize(j), ids_.resize(j);
+        // Neighbours have changed.
+        for (size_t i = 0; i < j; ++i)
+            state_[i] = uint8_t((state_[i] & ~kSameTiming) | (sameAsBefore(i) ? kSameTiming : 0));
     }
+
+    bool sameAsBefore(size_t i) const { return i > 0 && sameTiming(timing_[i], timing_[i - 1]); }
 
     // Moves the callback out first: it may add tweens and so move the records.
     void call(std::function<void()>& slot) {
@@ -416,11 +479,12 @@ class TweenSystem final : public System {
     std::vector<std::weak_ptr<Object>> alive_;
     std::vector<Timing> timing_;
     std::vector<Vec3> from_, end_;
+    std::vector<Vec3> change_; // end - from, once steady
     std::vector<uint8_t> state_;
     std::vector<Detail> detail_;
     std::vector<Id> ids_;
-    std::vector<float> fraction_; // scratch of the batch
     Id nextId_ = 1;
+    uint64_t releasesSeen_ = 0; // the engine's count of releases at the last step
 };
 
 bool badTime(double seconds) {

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -26,6 +30,17 @@ float halfSize(float v) {
 
 } // namespace
 
+// The world-aligned box around the shape and its widened bounds for the quick test.
+void Physics::settleBounds(Collider::Shape& s) {
+    const Collider::Box& b = s.box;
+    for (int k = 0; k < 3; ++k) {
+        s.reach[k] = std::fabs(b.axis[0][k]) + std::fabs(b.axis[1][k]) + std::fabs(b.axis[2][k]);
+        double centre = b.center[k], reach = s.reach[k], margin = 1e-4 * (std::fabs(centre) + reach);
+        s.low[k] = centre - reach - margin;
+        s.high[k] = centre + reach + margin;
+    }
+}
+
 Collider::Shape Physics::shapeOf(const Collider::Box& b) {
     Collider::Shape s;
     s.box = b;
@@ -37,13 +52,25 @@ Collider::Shape Physics::shapeOf(const Collider::Box& b) {
         else
             s.unit[i] = b.axis[i] * (1.0f / len);
     }
-    for (int k = 0; k < 3; ++k) {
-        s.reach[k] = std::fabs(b.axis[0][k]) + std::fabs(b.axis[1][k]) + std::fabs(b.axis[2][k]);
-        double centre = b.center[k], reach = s.reach[k], margin = 1e-4 * (std::fabs(centre) + reach);
-        s.low[k] = centre - reach - margin;
-        s.high[k] = centre + reach + margin;
-    }
+    settleBounds(s);
     return s;
+}
+
+bool Physics::plainShape(const Transform& t, Vec3 half, Collider::Shape& s) {
+    if (!t.worldPlain_) return false;
+    for (int i = 0; i < 3; ++i)
+        if (!(half[i] < 1e18f)) return false; // its square would not be a float
+    // What shapeOf gives for half-axes along the world axes, to the bit: the square root of the
+    // square of a float is the float, and zeros times finite values are zeros.
+    s.vanished = false;
+    for (int i = 0; i < 3; ++i) {
+        Vec3 axis{};
+        axis[i] = half[i];
+        s.box.axis[i] = axis;
+        s.half[i] = half[i];
+        s.unit[i] = axis * (1.0f / half[i]);
+    }
+    return true;
 }
 
 // What the quick test needs of a ray, per axis, worked out once per cast.
@@ -57,30 +84,76 @@ struct Physics::RayAxes {
     double lowShift[3], highShift[3];
 };
 
-// One axis of the quick test.
 namespace {
-[[gnu::always_inline]] inline void slab(const double* boxLow, const double* boxHigh,
-                                        const Physics::RayAxes& r, int k, double& near, double& far) {
-    double t1 = (boxLow[k] + r.lowShift[k]) * r.inverse[k], t2 = (boxHigh[k] + r.highShift[k]) * r.inverse[k];
-    bool swap = t1 > t2;
-    double lo = swap ? t2 : t1, hi = swap ? t1 : t2;
-    near = near < lo ? lo : near; // std::max and std::min, as selects
-    far = hi < far ? hi : far;
-}
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 } // namespace
 
 // A quick test against the world-aligned box around the shape, widened by far more than the float
 // error of the exact test: by 1e-4 of the distances of the box and of the ray's origin from the
 // world origin (at least 1e-4 of the box's distance from the ray's origin) and 1e-5. False only
 // where the exact test cannot hit, so the result of a cast is the same with it or without it.
-// Worked in double; anything not a number never rules a box out. All three axes are worked out
-// with no early way out, so there is no branch to mispredict.
-[[gnu::always_inline]] inline bool Physics::mayHit(const RayAxes& r, const Collider::Shape& s) {
-    double near = -std::numeric_limits<double>::infinity(), far = std::numeric_limits<double>::infinity();
-    slab(s.low, s.high, r, 0, near, far);
-    slab(s.low, s.high, r, 1, near, far);
-    slab(s.low, s.high, r, 2, near, far);
-    return !(near > far) & !(far < 0);
+// Worked in double; anything not a number never rules a box out. Every axis is worked out with no
+// early way out, two boxes at a time, so there is no branch to mispredict.
+size_t Physics::quickTests(const RayAxes& r) const {
+    size_t n = colliders_.size(), count = 0;
+    const double* b = bounds_.data();
+#if defined(__SSE2__)
+    __m128d zero = _mm_setzero_pd();
+    __m128d inverse[3], lowShift[3], highShift[3];
+    for (int k = 0; k < 3; ++k) {
+        inverse[k] = _mm_set1_pd(r.inverse[k]);
+        lowShift[k] = _mm_set1_pd(r.lowShift[k]);
+        highShift[k] = _mm_set1_pd(r.highShift[k]);
+    }
+    for (size_t at = 0; at < n; at += 2, b += kBlock) {
+        __m128d near = _mm_set1_pd(-kInfinity), far = _mm_set1_pd(kInfinity);
+        auto axis = [&](int k) {
+            __m128d t1 = _mm_mul_pd(_mm_add_pd(_mm_loadu_pd(b + 2 * k), lowShift[k]), inverse[k]);
+            __m128d t2 = _mm_mul_pd(_mm_add_pd(_mm_loadu_pd(b + 6 + 2 * k), highShift[k]), inverse[k]);
+            // The selects of the one-box form: lo = t1 > t2 ? t2 : t1, near = near < lo ? lo : near.
+            __m128d lo = _mm_min_pd(t2, t1), hi = _mm_max_pd(t1, t2);
+            near = _mm_max_pd(lo, near);
+            far = _mm_min_pd(hi, far);
+        };
+        axis(0), axis(1), axis(2);
+        int missed = _mm_movemask_pd(_mm_or_pd(_mm_cmpgt_pd(near, far), _mm_cmplt_pd(far, zero)));
+        // Written either way, kept when it passed; the lane past the last box never counts.
+        hits_[count] = uint32_t(at);
+        count += ~missed & 1;
+        hits_[count] = uint32_t(at + 1);
+        count += (~missed >> 1) & (at + 1 < n);
+    }
+#else
+    for (size_t at = 0; at < n; ++at) {
+        const double* box = b + (at / 2) * kBlock + at % 2;
+        double near = -kInfinity, far = kInfinity;
+        for (int k = 0; k < 3; ++k) {
+            double t1 = (box[2 * k] + r.lowShift[k]) * r.inverse[k];
+            double t2 = (box[6 + 2 * k] + r.highShift[k]) * r.inverse[k];
+            bool swap = t1 > t2;
+            double lo = swap ? t2 : t1, hi = swap ? t1 : t2;
+            near = near < lo ? lo : near;
+            far = hi < far ? hi : far;
+        }
+        if (!(near > far) && !(far < 0)) hits_[count++] = uint32_t(at);
+    }
+#endif
+    return count;
+}
+
+void Physics::storeBounds(uint32_t slot, const Collider::Shape& s) const {
+    double* b = bounds_.data() + (slot / 2) * kBlock + slot % 2;
+    for (int k = 0; k < 3; ++k) {
+        b[2 * k] = s.low[k];
+        b[6 + 2 * k] = s.high[k];
+    }
+}
+
+void Physics::refresh() const {
+    if (!stale_) return;
+    stale_ = false;
+    for (Collider* c : colliders_)
+        if (Object* o = c->attachedObject()) c->shapeAt(o->transform());
 }
 
 // Slab test in the box's own frame; the same arithmetic for cached and fresh shapes.
@@ -112,17 +185,38 @@ Collider::Box Collider::worldBox() const {
 
 const Collider::Shape& Collider::refreshShape(const Transform& t) const {
     const Mat4& m = t.worldMatrix();
-    Box b;
-    b.center = m.point(center);
-    b.axis[0] = m.vector({halfSize(size.x), 0, 0});
-    b.axis[1] = m.vector({0, halfSize(size.y), 0});
-    b.axis[2] = m.vector({0, 0, halfSize(size.z)});
-    shape_ = Physics::shapeOf(b);
+    Vec3 half{halfSize(size_.x), halfSize(size_.y), halfSize(size_.z)};
+    // Boxes that only move are the common case: their axes are the half sizes themselves.
+    if (Physics::plainShape(t, half, shape_)) {
+        shape_.box.center = m.point(center_);
+        Physics::settleBounds(shape_);
+    } else {
+        Box b;
+        b.center = m.point(center_);
+        b.axis[0] = m.vector({half.x, 0, 0});
+        b.axis[1] = m.vector({0, half.y, 0});
+        b.axis[2] = m.vector({0, 0, half.z});
+        shape_ = Physics::shapeOf(b);
+    }
     shapeValid_ = true;
     shapeVersion_ = t.worldVersion();
-    shapeCenter_ = center;
-    shapeSize_ = size;
+    if (world_) world_->storeBounds(slot_, shape_);
     return shape_;
+}
+
+void Collider::shapeChanged() {
+    shapeValid_ = false;
+    if (world_) world_->noteMoved();
+}
+
+void Collider::setCenter(Vec3 c) {
+    center_ = c;
+    shapeChanged();
+}
+
+void Collider::setSize(Vec3 s) {
+    size_ = s;
+    shapeChanged();
 }
 
 void Collider::onActivate() {
@@ -136,12 +230,27 @@ void Collider::onDetach() {
 void Physics::add(Collider* c) {
     c->world_ = this;
     c->id_ = nextId_++;
+    c->slot_ = uint32_t(colliders_.size());
     colliders_.push_back(c);
+    bounds_.resize((colliders_.size() + 1) / 2 * kBlock);
+    hits_.resize(colliders_.size() + 1);
+    c->shapeChanged();
+    c->object().transform().watchers_ += 1;
 }
 
 void Physics::remove(Collider* c) {
     c->world_ = nullptr;
-    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+    if (Object* o = c->attachedObject()) o->transform().watchers_ -= 1;
+    auto at = std::find(colliders_.begin(), colliders_.end(), c);
+    if (at == colliders_.end()) return;
+    // The later ones move up a slot, their bounds with them.
+    for (auto next = at + 1; next != colliders_.end(); ++next) {
+        Collider* moved = *next;
+        moved->slot_ -= 1;
+        storeBounds(moved->slot_, moved->shape_);
+    }
+    colliders_.erase(at);
+    bounds_.resize((colliders_.size() + 1) / 2 * kBlock);
 }
 
 bool Physics::usable(const Collider* c) {
@@ -161,18 +270,18 @@ std::optional<RaycastHit> Physics::cast(const Ray& ray, float maxDistance, Wante
         double origin = ray.origin[k], margin = 1e-4 * std::fabs(origin) + 1e-5;
         axes.lowShift[k] = -origin - margin;
         axes.highShift[k] = -origin + margin;
-        axes.inverse[k] =
-            ray.direction[k] == 0 ? std::numeric_limits<double>::infinity() : 1.0 / double(ray.direction[k]);
+        axes.inverse[k] = ray.direction[k] == 0 ? kInfinity : 1.0 / double(ray.direction[k]);
     }
-    for (Collider* c : colliders_) {
-        // The box first: most are far from the ray, and what usable() asks costs more than the
-        // quick test. The same colliders pass both either way.
+    refresh();
+    // The boxes first: most are far from the ray, and what usable() asks costs more than the
+    // quick test. The same colliders pass both either way.
+    size_t candidates = quickTests(axes);
+    for (size_t k = 0; k < candidates; ++k) {
+        Collider* c = colliders_[hits_[k]];
         Object* o = c->attachedObject();
         if (!o) continue;
-        const Collider::Shape& shape = c->shapeAt(o->transform());
-        if (!mayHit(axes, shape)) continue;
         if (!c->enabled() || !c->isLive() || !o->activeInHierarchy() || !wanted(o->layer())) continue;
-        auto t = hitShape(ray, shape);
+        auto t = hitShape(ray, c->shape_);
         if (!t || *t > maxDistance || (best && *t >= best->distance)) continue;
         best = RaycastHit{c, o, *t, ray.origin + ray.direction * *t};
     }

@@ -6,7 +6,6 @@
 #include "platform/core/Object.h"
 
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -17,8 +16,12 @@ class Physics;
 
 class Collider : public Component {
   public:
-    Vec3 center{};
-    Vec3 size{1, 1, 1};
+    // The box in the object's own space: its centre and its full size along each axis.
+    Vec3 center() const { return center_; }
+    Vec3 size() const { return size_; }
+    // Through setters, so that ray casts learn of the change without asking every box each cast.
+    void setCenter(Vec3 c);
+    void setSize(Vec3 s);
     bool isTrigger = false;
 
     // The box in world space: centre and the three half-axes (scaled by the transform).
@@ -30,7 +33,7 @@ class Collider : public Component {
     Box worldBox() const;
 
     Collider() = default;
-    Collider(const Collider& o) : Component(o), center(o.center), size(o.size), isTrigger(o.isTrigger) {}
+    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center_(o.center_), size_(o.size_) {}
 
     void onActivate() override;
     void onDetach() override;
@@ -51,22 +54,23 @@ class Collider : public Component {
         double low[3] = {}, high[3] = {};
     };
     const Shape& shape() const { return shapeAt(object().transform()); }
-    // Inline: every ray cast asks it of every collider, and it is mostly still valid.
+    // Inline: it is mostly still valid.
     const Shape& shapeAt(const Transform& own) const {
-        if (shapeValid_ && shapeVersion_ == own.worldVersion() &&
-            std::memcmp(&shapeCenter_, &center, sizeof center) == 0 &&
-            std::memcmp(&shapeSize_, &size, sizeof size) == 0)
-            return shape_;
+        if (shapeValid_ && shapeVersion_ == own.worldVersion()) return shape_;
         return refreshShape(own);
     }
+    // Also refreshes the world's packed copy of the quick-test bounds.
     const Shape& refreshShape(const Transform& own) const;
+    void shapeChanged();
 
+    Vec3 center_{};
+    Vec3 size_{1, 1, 1};
     Physics* world_ = nullptr; // the physics world it joined, until it leaves
     uint32_t id_ = 0;
+    uint32_t slot_ = 0; // its place in the world's lists
     mutable Shape shape_;
     mutable bool shapeValid_ = false;
     mutable uint32_t shapeVersion_ = 0;
-    mutable Vec3 shapeCenter_, shapeSize_;
 };
 
 struct RaycastHit {
@@ -97,6 +101,8 @@ class Physics {
     void add(Collider* c);
     void remove(Collider* c);
     size_t colliderCount() const { return colliders_.size(); }
+    // A transform a collider stands on has moved (its world matrix may have changed).
+    void noteMoved() { stale_ = true; }
 
     static bool overlap(const Collider::Box& a, const Collider::Box& b);
     static std::optional<float> intersect(const Ray& ray, const Collider::Box& box);
@@ -108,16 +114,30 @@ class Physics {
     template <class Wanted>
     std::optional<RaycastHit> cast(const Ray& ray, float maxDistance, Wanted wanted) const;
     static Collider::Shape shapeOf(const Collider::Box& box);
+    static void settleBounds(Collider::Shape& shape);
+    // The axes of the shape of half sizes `half` on a transform that only moves; false otherwise.
+    static bool plainShape(const Transform& t, Vec3 half, Collider::Shape& shape);
     static std::optional<float> hitShape(const Ray& ray, const Collider::Shape& shape);
 
   public:
     struct RayAxes;
 
   private:
-    static bool mayHit(const RayAxes& ray, const Collider::Shape& shape);
+    // Brings every box's shape and packed bounds up to date after a move or a change of box.
+    void refresh() const;
+    // Lists in hits_ the slots of the boxes whose quick test the ray passes; returns how many.
+    size_t quickTests(const RayAxes& ray) const;
     std::vector<Collider*> colliders_;
-    std::vector<Collider*> live_;           // scratch of detectTriggers
-    std::vector<uint32_t> triggerAt_;       // scratch: indices of the triggers in live_
+    // The quick-test bounds of every collider by slot, two boxes to a block of twelve (their low x,
+    // y, z, then their high x, y, z, side by side), so both are tested at once: a cast reads these
+    // alone for the boxes far from the ray.
+    static constexpr size_t kBlock = 12;
+    void storeBounds(uint32_t slot, const Collider::Shape& s) const;
+    mutable std::vector<double> bounds_;
+    mutable std::vector<uint32_t> hits_; // scratch of a cast: slots that pass the quick test, and one spare
+    mutable bool stale_ = false;         // a box may have moved or changed since the last refresh
+    std::vector<Collider*> live_;        // scratch of detectTriggers
+    std::vector<uint32_t> triggerAt_;    // scratch: indices of the triggers in live_
     std::unordered_set<uint64_t> touching_; // pairs of collider ids overlapping at the last step
     std::unordered_set<uint64_t> scratch_;
     uint32_t nextId_ = 1; // ids of this world's colliders, for the pairs above

@@ -39,7 +39,10 @@ struct ObjectModel {
     static void setActiveFlag(Object& o, bool on) { o.active_ = on; }
 
     // Transforms
-    static std::vector<Object*>& children(Transform& t) { return t.children_; }
+    static void removeChild(Transform& t, Object& child) {
+        std::erase(t.children_, &child);
+        t.hasChildren_ = !t.children_.empty();
+    }
     static void detachFromParent(Transform& t) { t.parent_ = nullptr; }
     // The local values of src, without raising the changed flag.
     static void copyLocal(Transform& to, const Transform& src) {
@@ -121,6 +124,7 @@ struct Engine::State {
     int pendingScene = -1;
     std::string fatal;
     bool objectsDying = false;
+    uint64_t releases = 0; // of destroyed objects, by compact
 };
 
 } // namespace platform
