@@ -145,10 +145,17 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
 
 namespace {
 // A picture shown at most a little smaller than its size keeps it: shrinking would save little and
-// soften it. Nor is one shrunk below a sixteenth a side, should a sprite start very small.
+// soften it. Nor is one shrunk below a sixteenth a side, should a sprite start very small. In the
+// browser every picture stays whole: there the decoding runs on the page's one thread before the
+// first frame, and shrinking made that frame some 35 ms later.
 float scaleFor(const TextureStore::Entry& e) {
+#ifdef __EMSCRIPTEN__
+    (void)e;
+    return 1.0f;
+#else
     float scale = e.screenPixelsPerTexel;
     return scale <= 0 || scale >= 0.8f ? 1.0f : std::max(scale, 1.0f / 16);
+#endif
 }
 } // namespace
 
