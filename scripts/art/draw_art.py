@@ -1038,30 +1038,34 @@ def plate():
             + ellipse(270, 40, 210, 22, light(c, 0.55), None, 0))
 
 
+def panel_card(m, w, h, drop, r, line_w, inset, inner_r, dash_w, gap):
+    """A card w x h at m from the frame's corner: its shadow dropped below it, a lilac rim, and a
+    dotted line inset from the frame's edge."""
+    return (rect(m, m + drop, w, h, r, "#d9c9ef", None, 0) + rect(m, m, w, h, r, "#fffaff", PAL["lilac"], line_w)
+            + rect(inset, inset, w + 2 * (m - inset), h + 2 * (m - inset), inner_r, "none", PAL["lavender"], dash_w,
+                   'stroke-dasharray="2 %d"' % gap))
+
+
 @frame("Panel", 260, 960, CANVAS_PPU)
 def panel():
-    return (rect(10, 18, 240, 934, 60, "#d9c9ef", None, 0) + rect(10, 10, 240, 934, 60, "#fffaff", PAL["lilac"], 10)
-            + rect(30, 30, 200, 894, 46, "none", PAL["lavender"], 6, 'stroke-dasharray="2 22"'))
+    return panel_card(10, 240, 934, 8, 60, 10, 30, 46, 6, 22)
 
 
 @frame("Panel-Wide", 640, 1020, CANVAS_PPU)
 def panel_wide():
-    return (rect(10, 20, 620, 990, 70, "#d9c9ef", None, 0) + rect(10, 10, 620, 990, 70, "#fffaff", PAL["lilac"], 12)
-            + rect(34, 34, 572, 942, 54, "none", PAL["lavender"], 6, 'stroke-dasharray="2 22"'))
+    return panel_card(10, 620, 990, 10, 70, 12, 34, 54, 6, 22)
 
 
 @frame("Panel-Grid", 916, 694, CANVAS_PPU)
 def panel_grid():
     # the choice scene's panel of six variants a row, shown at 1.5 times this size
-    return (rect(8, 14, 900, 674, 48, "#d9c9ef", None, 0) + rect(8, 8, 900, 674, 48, "#fffaff", PAL["lilac"], 8)
-            + rect(24, 24, 868, 642, 36, "none", PAL["lavender"], 4, 'stroke-dasharray="2 15"'))
+    return panel_card(8, 900, 674, 6, 48, 8, 24, 36, 4, 15)
 
 
 @frame("Panel-Pair", 520, 760, CANVAS_PPU)
 def panel_pair():
     # a side panel of two columns of variants
-    return (rect(10, 18, 500, 734, 60, "#d9c9ef", None, 0) + rect(10, 10, 500, 734, 60, "#fffaff", PAL["lilac"], 10)
-            + rect(30, 30, 460, 694, 46, "none", PAL["lavender"], 6, 'stroke-dasharray="2 22"'))
+    return panel_card(10, 500, 734, 8, 60, 10, 30, 46, 6, 22)
 
 
 # ---------------------------------------------------------------- scene 6 hangings

@@ -486,6 +486,14 @@ struct RimFixture : DrawingFixture {
         s.mask = MaskRole::Cut, s.maskGroup = group, s.rim = rim;
         return s;
     }
+    // Quad i stands at (x, y) in world units from the screen's centre, under that mask.
+    void expectQuad(size_t i, float x, float y, Mask mask) {
+        SCOPED_TRACE(testing::Message() << "quad " << i);
+        Box b = box(i);
+        EXPECT_NEAR((b.cx - 640) / 72, x, 1e-3);
+        EXPECT_NEAR((b.cy - 360) / 72, y, 1e-3);
+        EXPECT_EQ(maskOf(list, i), mask);
+    }
 };
 
 TEST_F(RimFixture, ARimDrawsOverWhatItsGroupDrawsAndOutsideEveryCut) {
@@ -515,13 +523,10 @@ TEST_F(RimFixture, ARimDrawsOverWhatItsGroupDrawsAndOutsideEveryCut) {
     };
     ASSERT_EQ(list.quadCount(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
-        SCOPED_TRACE(testing::Message() << "quad " << i);
+        expectQuad(i, expected[i].x, expected[i].y, expected[i].mask);
         Box b = box(i);
-        EXPECT_NEAR((b.cx - 640) / 72, expected[i].x, 1e-3);
-        EXPECT_NEAR((b.cy - 360) / 72, expected[i].y, 1e-3);
-        EXPECT_NEAR(b.right - b.left, expected[i].width, 0.05f);
-        EXPECT_NEAR(b.top - b.bottom, expected[i].height, 0.05f);
-        EXPECT_EQ(maskOf(list, i), expected[i].mask);
+        EXPECT_NEAR(b.right - b.left, expected[i].width, 0.05f) << "quad " << i;
+        EXPECT_NEAR(b.top - b.bottom, expected[i].height, 0.05f) << "quad " << i;
     }
     for (const Batch& b : list.batches())
         if (b.firstQuad == 7) {
@@ -563,16 +568,12 @@ TEST_F(RimFixture, MembersWithARimTintShowTheirOwnBittenEdgeInsideTheBands) {
     };
     ASSERT_EQ(list.quadCount(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
-        SCOPED_TRACE(testing::Message() << "quad " << i);
-        Box b = box(i);
-        EXPECT_NEAR((b.cx - 640) / 72, expected[i].x, 1e-3);
-        EXPECT_NEAR((b.cy - 360) / 72, expected[i].y, 1e-3);
-        EXPECT_EQ(maskOf(list, i), expected[i].mask);
+        expectQuad(i, expected[i].x, expected[i].y, expected[i].mask);
         // An edge is its member's own colour (a placeholder's pastel here) times the tint.
         if (i > 0 && !(expected[i].color == Color{1, 1, 1, 1})) {
             const Vertex &own = list.vertices()[(i - 1) * 4], &edge = list.vertices()[i * 4];
-            EXPECT_NEAR(edge.rgba[1], own.rgba[1] * expected[i].color.g, 1.01f);
-            EXPECT_NEAR(edge.rgba[2], own.rgba[2] * expected[i].color.b, 1.01f);
+            EXPECT_NEAR(edge.rgba[1], own.rgba[1] * expected[i].color.g, 1.01f) << "quad " << i;
+            EXPECT_NEAR(edge.rgba[2], own.rgba[2] * expected[i].color.b, 1.01f) << "quad " << i;
         }
     }
 }

@@ -336,17 +336,7 @@ class TweenSystem final : public System {
             if ((state & kSteady) && i < batched) {
                 if (!known) fraction = steadyFraction(timing_[i], now), known = true;
                 if (!std::isnan(fraction)) {
-                    const Vec3& from = from_[i];
-                    const Vec3& change = change_[i];
-                    // The end itself at the end of a play, as along() gives it.
-                    Vec3 value = fraction == 1
-                                     ? end_[i]
-                                     : Vec3{from.x + change.x * fraction, from.y + change.y * fraction,
-                                            from.z + change.z * fraction};
-                    if (state & kScaling)
-                        o->transform().setLocalScale(value);
-                    else
-                        o->transform().setPosition(value);
+                    writeSteady(*o, state, from_[i], change_[i], end_[i], fraction);
                     continue;
                 }
             }
@@ -362,8 +352,7 @@ class TweenSystem final : public System {
     size_t size() const { return state_.size(); }
 
     // Writes the steady moves and scales of records `i` onwards whose objects are plainly alive and
-    // present; returns the first record it leaves to the general path (or `end`). The arithmetic
-    // is the general path's, to the bit.
+    // present; returns the first record it leaves to the general path (or `end`).
     size_t steadyRun(size_t i, size_t end, uint64_t now, float& fraction, bool& known) {
         const uint8_t* state = state_.data();
         Object* const* object = object_.data();
@@ -388,16 +377,22 @@ class TweenSystem final : public System {
             } else if (std::isnan(fraction)) {
                 return i;
             }
-            Vec3 a = from[i], d = change[i];
-            Vec3 value = fraction == 1
-                             ? last[i]
-                             : Vec3{a.x + d.x * fraction, a.y + d.y * fraction, a.z + d.z * fraction};
-            if (st & kScaling)
-                o->transform().setLocalScale(value);
-            else
-                o->transform().setPosition(value);
+            writeSteady(*o, st, from[i], change[i], last[i], fraction);
         }
         return i;
+    }
+
+    // A steady move or scale at a fraction of its play: the end itself at the end of a play, as
+    // along() gives it.
+    [[gnu::always_inline]] static void writeSteady(Object& o, uint8_t state, const Vec3& from,
+                                                   const Vec3& change, const Vec3& end, float fraction) {
+        Vec3 value = fraction == 1 ? end
+                                   : Vec3{from.x + change.x * fraction, from.y + change.y * fraction,
+                                          from.z + change.z * fraction};
+        if (state & kScaling)
+            o.transform().setLocalScale(value);
+        else
+            o.transform().setPosition(value);
     }
     Row rowAt(size_t i) { return {timing_[i], detail_[i], from_[i], end_[i]}; }
 

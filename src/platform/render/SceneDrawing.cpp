@@ -50,6 +50,12 @@ bool offScreen(const QuadCorners& c, float w, float h) {
     return x1 < 0 || y1 < 0 || x0 > w || y0 > h || x1 - x0 < 1e-3f || y1 - y0 < 1e-3f;
 }
 
+// The corners of a quad around a centre, along its two half-axes (in pixels).
+QuadCorners cornersAround(float cx, float cy, float axX, float axY, float ayX, float ayY) {
+    return {{cx - axX - ayX, cx + axX - ayX, cx + axX + ayX, cx - axX + ayX},
+            {cy - axY - ayY, cy + axY - ayY, cy + axY + ayY, cy - axY + ayY}};
+}
+
 // A sprite kept from turning into a sliver: drawn as its picture squashed across its own width and
 // no further than `least` of it. The height and lean that the turn shows are kept (axis y), the
 // width is what the turn leaves (the same area, without the shear), and a mirrored picture stays
@@ -355,8 +361,7 @@ void SceneDrawing::addSprite(const Sprite& s, Walk& walk, const Canvas* canvas, 
             ayX = -ayX, ayY = -ayY;
         }
     }
-    item.corners = {{centre.x - axX - ayX, centre.x + axX - ayX, centre.x + axX + ayX, centre.x - axX + ayX},
-                    {centre.y - axY - ayY, centre.y + axY - ayY, centre.y + axY + ayY, centre.y - axY + ayY}};
+    item.corners = cornersAround(centre.x, centre.y, axX, axY, ayX, ayY);
     if (offScreen(item.corners, walk.width, walk.height)) return;
     item.halfWidth = length(ax) * pixelsPerUnit;
     item.halfHeight = length(ay) * pixelsPerUnit;
@@ -424,9 +429,8 @@ void SceneDrawing::emitRim(const Item& item, const std::string& frame, DrawList&
     float cx = (c.x[0] + c.x[2]) / 2, cy = (c.y[0] + c.y[2]) / 2;
     float axX = (c.x[1] - c.x[0]) / 2 * kx, axY = (c.y[1] - c.y[0]) / 2 * kx;
     float ayX = (c.x[3] - c.x[0]) / 2 * ky, ayY = (c.y[3] - c.y[0]) / 2 * ky;
-    QuadCorners rim{{cx - axX - ayX, cx + axX - ayX, cx + axX + ayX, cx - axX + ayX},
-                    {cy - axY - ayY, cy + axY - ayY, cy + axY + ayY, cy - axY + ayY}};
-    emitFrame(*f, rim, 2 * std::max(item.halfWidth * kx, item.halfHeight * ky), s.color, list, engine);
+    emitFrame(*f, cornersAround(cx, cy, axX, axY, ayX, ayY),
+              2 * std::max(item.halfWidth * kx, item.halfHeight * ky), s.color, list, engine);
 }
 
 void SceneDrawing::emitParticles(const ParticleEffect& e, DrawList& list) const {

@@ -163,6 +163,18 @@ namespace {
 // Above this many pixels a picture counts as big: its decoding holds it twice at full size (the
 // decoder's inflated rows and its pixels), so big ones decode one at a time.
 constexpr int64_t kBigPixels = 1 << 20;
+
+bool isBig(const TextureStore::Entry& e) {
+    return int64_t(e.width) * e.height > kBigPixels;
+}
+
+// Decodes at its detail, holding bigOne while a big picture decodes.
+bool decodeEntry(const std::string& path, float scale, bool big, std::mutex& bigOne, Image& out,
+                 std::string& error) {
+    std::unique_lock<std::mutex> one(bigOne, std::defer_lock);
+    if (big) one.lock();
+    return decodeImageScaled(path, scale, out, error);
+}
 } // namespace
 
 #ifndef __EMSCRIPTEN__
@@ -188,7 +200,7 @@ struct TextureStore::Batch {
     void add(int id, const Entry& e) {
         Job job;
         job.id = id, job.path = e.path, job.scale = scaleFor(e);
-        job.big = int64_t(e.width) * e.height > kBigPixels;
+        job.big = isBig(e);
         jobs.push_back(std::move(job));
     }
     void start() {
@@ -200,13 +212,7 @@ struct TextureStore::Batch {
             Job& j = jobs[k];
             Image image;
             std::string error;
-            bool ok = false;
-            if (j.big) {
-                std::lock_guard<std::mutex> one(bigOne);
-                ok = decodeImageScaled(j.path, j.scale, image, error);
-            } else {
-                ok = decodeImageScaled(j.path, j.scale, image, error);
-            }
+            bool ok = decodeEntry(j.path, j.scale, j.big, bigOne, image, error);
             std::lock_guard<std::mutex> hold(lock);
             j.image = std::move(image), j.error = std::move(error), j.ok = ok, j.done = true;
             ready.notify_all();
@@ -283,11 +289,7 @@ bool TextureStore::takeImage(int id, Image& out, std::string& error) {
     }
 #endif
     const Entry& e = entry(id);
-    if (int64_t(e.width) * e.height > kBigPixels) {
-        std::lock_guard<std::mutex> one(bigOne_);
-        return decodeImageScaled(e.path, scaleFor(e), out, error);
-    }
-    return decodeImageScaled(e.path, scaleFor(e), out, error);
+    return decodeEntry(e.path, scaleFor(e), isBig(e), bigOne_, out, error);
 }
 
 void TextureStore::decodeEach(const std::vector<int>& ids, const Ready& ready) {
