@@ -34,7 +34,7 @@ Engine::~Engine() {
         for (auto& c : M::components(*o))
             guard([&] { c->onDetach(); });
     for (auto& o : state_->objects)
-        M::dead(*o) = true;
+        M::kill(*o);
     state_->objects.clear();
     state_->systems.clear();
 }
@@ -80,6 +80,7 @@ void Engine::logError(std::string_view what) {
 
 Object& Engine::State::adopt(std::shared_ptr<Object> o, Object* parent) {
     Object& r = *o;
+    M::setSelf(r, o);
     M::serial(r) = ++nextSerial;
     objects.push_back(std::move(o));
     byName.add(r);
@@ -129,10 +130,16 @@ uint64_t Engine::objectReleases() const {
     return state_->releases;
 }
 
+namespace {
+// Kept out of the lookups, which mostly find what they look for.
+[[gnu::cold, gnu::noinline]] ObjectRef notFound(const char* what, std::string_view name) {
+    return ObjectRef::missing(std::string(what) + " \"" + std::string(name) + "\"");
+}
+} // namespace
+
 ObjectRef Engine::find(std::string_view name) const {
-    if (Object* o = state_->byName.find(name, [](Object* o) { return o->alive() && o->activeInHierarchy(); }))
-        return o;
-    return ObjectRef::missing("no active object named \"" + std::string(name) + "\"");
+    if (Object* o = state_->byName.find(name, [](Object* o) { return o->activeInHierarchy(); })) return o;
+    return notFound("no active object named", name);
 }
 
 ObjectRef Engine::findWithTag(std::string_view tag) const {
@@ -188,22 +195,22 @@ void Engine::destroy(const ObjectRef& ref, double delay) {
     if (!o) return;
     if (delay <= 0) {
         M::destroyRequested(*o) = true;
-        state_->destroyQueue.push_back(o->weak_from_this());
+        state_->destroyQueue.push_back(o);
     } else {
-        state_->delayed.push_back({frame_ + delayFrames(delay), o->weak_from_this()});
+        state_->delayed.push_back({frame_ + delayFrames(delay), o});
     }
 }
 
 void Engine::keepAcrossLoads(Object& o) {
     if (o.transform().parent()) o.transform().setParent(nullptr, true);
-    if (!M::kept(o)) state_->kept.push_back(o.weak_from_this());
+    if (!M::kept(o)) state_->kept.push_back(&o);
     M::kept(o) = true;
 }
 
 std::vector<Object*> Engine::keptRoots() const {
     std::vector<Object*> r;
-    for (auto& w : state_->kept)
-        if (auto o = w.lock(); o && o->alive()) r.push_back(o.get());
+    for (auto& k : state_->kept)
+        if (Object* o = k.get()) r.push_back(o);
     return r;
 }
 
@@ -224,7 +231,7 @@ void Engine::State::destroyNow(Object& o) {
         M::detachFromParent(o.transform());
     }
     M::destroyRequested(o) = true;
-    M::dead(o) = true;
+    M::kill(o);
     if (pressed.get() == &o) pressed = {};
     objectsDying = true;
 }
@@ -253,19 +260,16 @@ void Engine::markSceneOrigin(Object& o, int file, std::string path) {
 }
 
 bool Engine::keptFromScene(int file, std::string_view path) const {
-    for (auto& w : state_->kept)
-        if (auto o = w.lock(); o && o->alive() && M::sceneFile(*o) == file && M::scenePath(*o) == path)
-            return true;
+    for (auto& k : state_->kept)
+        if (Object* o = k.get(); o && M::sceneFile(*o) == file && M::scenePath(*o) == path) return true;
     return false;
 }
 
 void Engine::State::unloadScene() {
     for (Object* root : engine.roots())
         if (!M::kept(*root)) destroyNow(*root);
-    std::erase_if(kept, [](const std::weak_ptr<Object>& w) { return w.expired() || !w.lock()->alive(); });
-    delayed.erase(
-        std::remove_if(delayed.begin(), delayed.end(), [](const Delayed& d) { return d.object.expired(); }),
-        delayed.end());
+    std::erase_if(kept, [](const ObjectRef& k) { return !k; });
+    std::erase_if(delayed, [](const Delayed& d) { return !d.object; });
     compact();
     for (auto& s : systems)
         s->onSceneUnloaded();
@@ -442,9 +446,9 @@ void Engine::State::endOfFrame() {
     for (size_t i = 0; i < removals.size(); ++i) {
         auto c = removals[i].lock();
         if (!c) continue;
-        auto owner = M::owner(*c);
         engine.guard([&] { c->onDetach(); });
-        if (owner) {
+        // Asked after the hook, which may have let the owner go.
+        if (Object* owner = M::owner(*c)) {
             auto& v = M::components(*owner);
             v.erase(std::remove(v.begin(), v.end(), c), v.end());
         }
@@ -452,7 +456,7 @@ void Engine::State::endOfFrame() {
     removals.clear();
 
     for (size_t i = 0; i < destroyQueue.size(); ++i)
-        if (auto o = destroyQueue[i].lock()) destroyNow(*o);
+        if (Object* o = destroyQueue[i].get()) destroyNow(*o);
     destroyQueue.clear();
 
     if (!delayed.empty()) {
@@ -461,7 +465,7 @@ void Engine::State::endOfFrame() {
         std::vector<Delayed> now(due, delayed.end());
         delayed.erase(due, delayed.end());
         for (auto& d : now)
-            if (auto o = d.object.lock()) destroyNow(*o);
+            if (Object* o = d.object.get()) destroyNow(*o);
     }
     compact();
 

@@ -90,7 +90,7 @@ class NameIndex {
         if (s.hash != hash || s.keyLow != key.low || s.keyHigh != key.high) return false;
         return !key.isLong() || entries_[s.entry].name == name;
     }
-    size_t slotOf(std::string_view name) const {
+    [[gnu::always_inline]] size_t slotOf(std::string_view name) const {
         if (slots_.empty()) return kNone;
         Key key(name);
         uint64_t hash = hashOf(name, key);

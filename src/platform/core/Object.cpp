@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace platform {
 
@@ -28,10 +29,52 @@ Object& ObjectRef::checked() const {
 
 std::string ObjectRef::describe() const {
     if (missing_ && !missing_->empty()) return *missing_;
-    std::weak_ptr<Object> none;
-    bool neverSet = !object_.owner_before(none) && !none.owner_before(object_);
-    return neverSet ? "empty object handle" : "object was destroyed";
+    return object_ ? "object was destroyed" : "empty object handle";
 }
+
+// ---------------------------------------------------------------- generation cells
+
+namespace {
+// One table for the process: handles outlive their engines, and engines come and go by the
+// hundred in one test run. Cells are allocated in blocks that are never freed (a cell's address
+// must stay readable for as long as a handle may hold it) and are reused by later objects.
+class GenerationCells {
+  public:
+    uint32_t* take() {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (!free_.empty()) {
+            uint32_t* c = free_.back();
+            free_.pop_back();
+            return c;
+        }
+        if (left_ == 0) {
+            next_ = new uint32_t[kBlock](); // never freed, see above
+            left_ = kBlock;
+        }
+        --left_;
+        return next_++;
+    }
+    // The cell of a freed object: its generation moves past every handle to that object.
+    void give(uint32_t* cell, uint32_t generation) {
+        std::lock_guard<std::mutex> hold(lock_);
+        *cell = generation + 2;
+        // A cell whose generation would reach kNoGeneration is retired, not reused.
+        if (*cell < internal::kNoGeneration - 2) free_.push_back(cell);
+    }
+
+  private:
+    static constexpr size_t kBlock = 4096;
+    std::mutex lock_;
+    std::vector<uint32_t*> free_;
+    uint32_t* next_ = nullptr;
+    size_t left_ = 0;
+};
+
+GenerationCells& generationCells() {
+    static auto* cells = new GenerationCells; // never destroyed: objects may die during exit
+    return *cells;
+}
+} // namespace
 
 // ---------------------------------------------------------------- Component
 
@@ -39,11 +82,11 @@ void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (on && !activated_)
-        if (ownerObject_ && !owner_.expired()) M::state(ownerObject_->engine()).queueActivation(*this);
+        if (ownerExists()) M::state(ownerObject_->engine()).queueActivation(*this);
 }
 
 std::string_view Component::typeName() const {
-    if (!ownerObject_ || owner_.expired()) return "?";
+    if (!ownerExists()) return "?";
     return ownerObject_->engine().registry().nameOf(typeid(*this));
 }
 
@@ -205,9 +248,13 @@ void Transform::setParent(Object* parent, bool keepWorld) {
 
 // ---------------------------------------------------------------- Object
 
-Object::Object(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+Object::Object(Engine& engine, std::string name)
+    : engine_(engine), generationCell_(generationCells().take()), generation_(*generationCell_),
+      name_(std::move(name)) {}
 
-Object::~Object() = default;
+Object::~Object() {
+    generationCells().give(generationCell_, generation_);
+}
 
 void Object::setName(std::string name) {
     if (name == name_) return;

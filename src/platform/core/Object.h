@@ -26,6 +26,11 @@ namespace internal {
 struct ObjectModel;
 } // namespace internal
 
+namespace internal {
+// The generation a handle compares with once it has nothing to point at: no object ever has it.
+inline constexpr uint32_t kNoGeneration = ~uint32_t(0);
+} // namespace internal
+
 // Handle to an object. Empty when default-made, when a lookup found nothing, or once the object is
 // destroyed. Dereferencing an empty handle throws MissingObject naming what was missing.
 class ObjectRef {
@@ -38,7 +43,7 @@ class ObjectRef {
     // True while the object exists and has not been destroyed.
     explicit operator bool() const { return get() != nullptr; }
     // The object, or nullptr when the handle is empty.
-    Object* get() const;
+    Object* get() const { return *generation_ == expected_ ? object_ : nullptr; }
     // The object; throws MissingObject when the handle is empty.
     Object& operator*() const { return checked(); }
     Object* operator->() const { return &checked(); }
@@ -48,10 +53,12 @@ class ObjectRef {
     std::string describe() const;
 
   private:
-    // The weak pointer tells liveness; the raw one avoids a lock on every use. What was missing is
-    // kept apart and only by empty handles, so a found object costs no string.
-    std::weak_ptr<Object> object_;
-    Object* raw_ = nullptr;
+    // The object's generation cell (never freed, see Object) holds `expected_` while the object is
+    // alive, so a check reads neither the object nor any shared count. What was missing is kept
+    // apart and only by empty handles, so a found object costs no string.
+    Object* object_ = nullptr;
+    const uint32_t* generation_ = &internal::kNoGeneration;
+    uint32_t expected_ = 0;
     std::shared_ptr<const std::string> missing_;
 };
 
@@ -113,13 +120,17 @@ class Component : public std::enable_shared_from_this<Component> {
 
     // The object it is attached to while that object exists, live or destroyed this frame; nullptr
     // when detached. For the engine's own sweeps, which check liveness themselves.
-    Object* attachedObject() const { return ownerObject_ && !owner_.expired() ? ownerObject_ : nullptr; }
+    Object* attachedObject() const { return ownerExists() ? ownerObject_ : nullptr; }
 
   private:
     friend struct internal::ObjectModel;
-    // The weak pointer tells whether the owner still exists; the raw one reaches it without a lock.
-    std::weak_ptr<Object> owner_;
+    // The owner's generation cell (see Object): `ownerGeneration_` while it is alive, one more once
+    // it is destroyed, anything else once it is freed or when there is no owner.
+    bool ownerAlive() const { return *ownerCell_ == ownerGeneration_; }
+    bool ownerExists() const { return *ownerCell_ - ownerGeneration_ <= 1; }
     Object* ownerObject_ = nullptr;
+    const uint32_t* ownerCell_ = &internal::kNoGeneration;
+    uint32_t ownerGeneration_ = 0;
     bool enabled_ = true;
     bool activated_ = false;
     bool activationQueued_ = false;
@@ -221,7 +232,12 @@ class Transform {
 };
 
 // Aligned so that its first cache line holds all that a transform write and a liveness check read.
-class alignas(64) Object : public std::enable_shared_from_this<Object> {
+//
+// Every object takes a generation cell from a process-wide table while it exists. The cell holds
+// the object's generation while it is alive, one more once it is destroyed and two more once it is
+// freed, when a later object may take the cell. Handles keep the cell's address and the generation,
+// so checking one reads a word that is never freed, even after its engine is gone.
+class alignas(64) Object {
   public:
     Object(Engine& engine, std::string name);
     ~Object();
@@ -286,10 +302,18 @@ class alignas(64) Object : public std::enable_shared_from_this<Object> {
     // The name the engine's registry gives a C++ type; "?" for unregistered types.
     std::string_view typeNameOf(const std::type_info& t) const;
 
+    // Weak owner of the object as the engine holds it (empty for an object it does not hold).
+    std::weak_ptr<Object> weak_from_this() { return self_; }
+    std::weak_ptr<const Object> weak_from_this() const { return self_; }
+
   private:
     friend struct internal::ObjectModel;
-    // Laid out so that a liveness check and a transform write touch the first cache line alone.
+    friend class ObjectRef;
+    // Laid out so that a liveness check, making a handle and a transform write touch the first cache
+    // line alone.
     Engine& engine_;
+    uint32_t* generationCell_;
+    uint32_t generation_;
     bool active_ = true;
     bool dead_ = false;
     bool destroyRequested_ = false;
@@ -304,27 +328,22 @@ class alignas(64) Object : public std::enable_shared_from_this<Object> {
     std::string tag_ = "Untagged";
     int sceneFile_ = -1;    // scene file that made it (for keep-across-loads)
     std::string scenePath_; // its path in that file
+    std::weak_ptr<Object> self_;
 };
 
 // The checks below run for every handle use and every hook call, so they are inline and lock-free.
 
 inline ObjectRef::ObjectRef(Object* object) {
-    if (object) object_ = object->weak_from_this(), raw_ = object;
-}
-
-inline Object* ObjectRef::get() const {
-    if (!raw_ || object_.expired()) return nullptr;
-    return raw_->alive() ? raw_ : nullptr;
+    if (object) object_ = object, generation_ = object->generationCell_, expected_ = object->generation_;
 }
 
 inline Object& Component::object() const {
-    Object* o = ownerObject_;
-    if (!o || owner_.expired() || !o->alive()) throw MissingObject("component is not attached to an object");
-    return *o;
+    if (!ownerAlive()) throw MissingObject("component is not attached to an object");
+    return *ownerObject_;
 }
 
 inline bool Component::isLive() const {
-    return !removing_ && ownerObject_ && !owner_.expired() && ownerObject_->alive();
+    return !removing_ && ownerAlive();
 }
 
 // Transform writes are what tweens and followers do to thousands of objects a frame.

@@ -24,7 +24,12 @@ struct ObjectModel {
     static const Engine::State& state(const Engine& e) { return *e.state_; }
 
     // Objects
-    static bool& dead(Object& o) { return o.dead_; }
+    // Marks the object destroyed: handles to it read empty from now on.
+    static void kill(Object& o) {
+        o.dead_ = true;
+        *o.generationCell_ = o.generation_ + 1;
+    }
+    static void setSelf(Object& o, const std::shared_ptr<Object>& self) { o.self_ = self; }
     static bool& destroyRequested(Object& o) { return o.destroyRequested_; }
     static bool& kept(Object& o) { return o.kept_; }
     // The flags of being in the engine's walks, and of a component having the hook of that walk.
@@ -53,15 +58,17 @@ struct ObjectModel {
 
     // Components
     static void attach(Component& c, Object& o) {
-        c.owner_ = o.weak_from_this();
         c.ownerObject_ = &o;
+        c.ownerCell_ = o.generationCell_;
+        c.ownerGeneration_ = o.generation_;
     }
     static bool& activated(Component& c) { return c.activated_; }
     static bool& activationQueued(Component& c) { return c.activationQueued_; }
     static bool& removing(Component& c) { return c.removing_; }
-    static std::shared_ptr<Object> owner(const Component& c) { return c.owner_.lock(); }
+    // The object the component is attached to while that object exists, live or destroyed.
+    static Object* owner(const Component& c) { return c.attachedObject(); }
     static bool ownedBy(const Component& c, const Object& o) {
-        return c.ownerObject_ == &o && !c.owner_.expired();
+        return c.ownerObject_ == &o && c.ownerExists();
     }
 };
 
@@ -72,7 +79,7 @@ struct Engine::State {
 
     struct Delayed {
         uint64_t dueFrame;
-        std::weak_ptr<Object> object;
+        ObjectRef object;
     };
     // The objects one hook is called on: those with an activated component whose type overrides
     // that hook, in creation order. Changes only in runActivations, compact and after its own walk,
@@ -112,9 +119,9 @@ struct Engine::State {
     NameIndex byName;
     std::vector<std::weak_ptr<Component>> activations;
     std::vector<std::weak_ptr<Component>> removals;
-    std::vector<std::weak_ptr<Object>> destroyQueue;
+    std::vector<ObjectRef> destroyQueue;
     std::vector<Delayed> delayed;
-    std::vector<std::weak_ptr<Object>> kept; // few: loads look kept objects up here, not among all
+    std::vector<ObjectRef> kept; // few: loads look kept objects up here, not among all
     std::vector<std::unique_ptr<System>> systems;
     std::unordered_map<std::type_index, System*> systemIndex;
     std::unique_ptr<SceneSource> source;
