@@ -138,8 +138,10 @@ namespace {
 } // namespace
 
 ObjectRef Engine::find(std::string_view name) const {
-    if (Object* o = state_->byName.find(name, [](Object* o) { return o->activeInHierarchy(); })) return o;
-    return notFound("no active object named", name);
+    ObjectRef found;
+    if (!state_->byName.find(name, [](Object* o) { return o->activeInHierarchy(); }, found))
+        found = notFound("no active object named", name);
+    return found;
 }
 
 ObjectRef Engine::findWithTag(std::string_view tag) const {

@@ -72,6 +72,7 @@ void NameIndex::settle(size_t at) {
     uint32_t e = slots_[at].entry;
     Entry& entry = entries_[e];
     if (!entry.objects.empty()) {
+        if (slots_[at].first != entry.objects.front()) slots_[at].accepted = 0;
         slots_[at].first = entry.objects.front();
         return;
     }
@@ -103,6 +104,12 @@ void NameIndex::sweepEntry(uint32_t e, bool (*isDead)(const void*, Object*), con
     entry.dirty = false;
     std::erase_if(entry.objects, [&](Object* o) { return isDead(context, o); });
     settle(slotOf(entry.name));
+}
+
+void NameIndex::forgetAllAnswers() {
+    for (Slot& s : slots_)
+        s.accepted = 0;
+    answers_ = 1;
 }
 
 const std::vector<Object*>& NameIndex::objects(std::string_view name) const {

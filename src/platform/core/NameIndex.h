@@ -2,8 +2,12 @@
 // slot holding its name's first object and, for a short name, the name itself, so a lookup hashes
 // the name once, compares it in the slot without allocating, and mostly touches one slot and one
 // object. Objects of one name
-// stay in the order they were added (stamp copies can share a name by the thousand).
+// stay in the order they were added (stamp copies can share a name by the thousand). A slot also
+// remembers that its first object was accepted, with that object's handle, so a repeated lookup
+// reads the slot alone until something that could change the answer happens.
 #pragma once
+
+#include "platform/core/Object.h"
 
 #include <cstdint>
 #include <cstring>
@@ -26,8 +30,15 @@ class NameIndex {
     void noteDead(const Object& o);
     // Drops the objects for which isDead(Object*) holds from the names noted since the last sweep.
     template <class F> void sweep(F&& isDead);
-    // The first object under the name, in the order added, that accept(Object*) takes; nullptr when none.
-    template <class F> Object* find(std::string_view name, F&& accept) const;
+    // The first object under the name, in the order added, that accept(Object*) takes, as a handle
+    // into `found`; false when none. accept's yes for the name's first object is remembered until
+    // forgetAnswers().
+    template <class F> bool find(std::string_view name, F&& accept, ObjectRef& found) const;
+    // What accept says of some object may have changed (it was destroyed, shown, hidden or moved
+    // to another parent).
+    void forgetAnswers() {
+        if (++answers_ == 0) forgetAllAnswers();
+    }
     // Every object under the name, in the order added.
     const std::vector<Object*>& objects(std::string_view name) const;
 
@@ -77,6 +88,10 @@ class NameIndex {
         uint64_t keyLow = 0;     // its Key, in two words side by side with the entry
         uint32_t keyHigh = 0;
         uint32_t entry = 0; // 0: an empty slot
+        // The handle of `first`, good while `accepted` is the index's present answers_.
+        mutable const uint32_t* firstCell = nullptr;
+        mutable uint32_t firstGeneration = 0;
+        mutable uint32_t accepted = 0;
     };
     struct Entry {
         std::string name;
@@ -106,12 +121,14 @@ class NameIndex {
     // After the entry's list changed: the slot follows its first object, or both go when it is empty.
     void settle(size_t slot);
     void sweepEntry(uint32_t entry, bool (*isDead)(const void*, Object*), const void* context);
+    void forgetAllAnswers();
 
     std::vector<Slot> slots_; // a power of two long, at most three quarters full: small
                               // enough to stay in cache among many names
     std::vector<Entry> entries_{1};
     std::vector<uint32_t> free_, dirty_;
     size_t used_ = 0;
+    uint32_t answers_ = 1; // raised by forgetAnswers; a slot's 0 is never good
 };
 
 // A short multiply-and-shift hash, inline: names are mostly a few bytes long, and those are hashed
@@ -142,15 +159,22 @@ inline uint64_t NameIndex::hashOf(std::string_view name, const Key& key) {
     return h ^ (h >> 32);
 }
 
-template <class F> Object* NameIndex::find(std::string_view name, F&& accept) const {
+template <class F> bool NameIndex::find(std::string_view name, F&& accept, ObjectRef& found) const {
     size_t at = slotOf(name);
-    if (at == kNone) return nullptr;
+    if (at == kNone) return false;
     const Slot& s = slots_[at];
-    if (accept(s.first)) return s.first;
-    const std::vector<Object*>& all = entries_[s.entry].objects;
-    for (size_t k = 1; k < all.size(); ++k)
-        if (accept(all[k])) return all[k];
-    return nullptr;
+    if (s.accepted != answers_) {
+        if (!accept(s.first)) {
+            const std::vector<Object*>& all = entries_[s.entry].objects;
+            for (size_t k = 1; k < all.size(); ++k)
+                if (accept(all[k])) return found = all[k], true;
+            return false;
+        }
+        ObjectRef r(s.first);
+        s.firstCell = r.generation_, s.firstGeneration = r.expected_, s.accepted = answers_;
+    }
+    found = ObjectRef(s.first, s.firstCell, s.firstGeneration);
+    return true;
 }
 
 template <class F> void NameIndex::sweep(F&& isDead) {

@@ -53,6 +53,9 @@ class ObjectRef {
     std::string describe() const;
 
   private:
+    friend class NameIndex; // remembers the handles it gives out
+    ObjectRef(Object* object, const uint32_t* generation, uint32_t expected)
+        : object_(object), generation_(generation), expected_(expected) {}
     // The object's generation cell (never freed, see Object) holds `expected_` while the object is
     // alive, so a check reads neither the object nor any shared count. What was missing is kept
     // apart and only by empty handles, so a found object costs no string.

@@ -25,10 +25,7 @@ struct ObjectModel {
 
     // Objects
     // Marks the object destroyed: handles to it read empty from now on.
-    static void kill(Object& o) {
-        o.dead_ = true;
-        *o.generationCell_ = o.generation_ + 1;
-    }
+    static void kill(Object& o);
     static void setSelf(Object& o, const std::shared_ptr<Object>& self) { o.self_ = self; }
     static bool& destroyRequested(Object& o) { return o.destroyRequested_; }
     static bool& kept(Object& o) { return o.kept_; }
@@ -41,7 +38,7 @@ struct ObjectModel {
     static int& sceneFile(Object& o) { return o.sceneFile_; }
     static std::string& scenePath(Object& o) { return o.scenePath_; }
     static std::vector<std::shared_ptr<Component>>& components(Object& o) { return o.components_; }
-    static void setActiveFlag(Object& o, bool on) { o.active_ = on; }
+    static void setActiveFlag(Object& o, bool on);
 
     // Transforms
     static void removeChild(Transform& t, Object& child) {
@@ -133,5 +130,16 @@ struct Engine::State {
     bool objectsDying = false;
     uint64_t releases = 0; // of destroyed objects, by compact
 };
+
+inline void internal::ObjectModel::kill(Object& o) {
+    o.dead_ = true;
+    *o.generationCell_ = o.generation_ + 1;
+    state(o.engine_).byName.forgetAnswers();
+}
+
+inline void internal::ObjectModel::setActiveFlag(Object& o, bool on) {
+    o.active_ = on;
+    state(o.engine_).byName.forgetAnswers();
+}
 
 } // namespace platform
