@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -89,6 +90,98 @@ TEST(NameIndex, NamesOfEveryLengthAndOneByteApartAreToldApart) {
         else
             EXPECT_FALSE(engine.find(names[k])) << "\"" << names[k] << "\"";
     }
+}
+
+// A lookup remembers the answer for a name's first object; every change that could alter the
+// answer must be seen by the next lookup, however often the name was looked up before.
+TEST(NameIndex, ARememberedAnswerFollowsEveryChangeThatCouldAlterIt) {
+    struct World {
+        Engine engine;
+        Object* top = engine.create("Top").get();
+        Object* mid = engine.create("Mid", top).get();
+        Object* first = engine.create("Target", mid).get();
+        Object* second = engine.create("Target").get();
+        Object* hidden = engine.create("Hidden").get();
+    };
+    struct Case {
+        const char* change;
+        std::function<void(World&)> apply;
+        std::function<Object*(World&)> expected; // what find("Target") gives afterwards
+    };
+    auto nothing = [](World&) -> Object* { return nullptr; };
+    auto second = [](World& w) { return w.second; };
+    std::vector<Case> cases = {
+        {"hide it", [](World& w) { w.first->setActive(false); }, second},
+        {"hide its parent", [](World& w) { w.mid->setActive(false); }, second},
+        {"hide its grandparent", [](World& w) { w.top->setActive(false); }, second},
+        {"move it under a hidden parent", [](World& w) { w.first->transform().setParent(w.hidden); }, second},
+        {"move its parent under a hidden one", [](World& w) { w.mid->transform().setParent(w.hidden); },
+         second},
+        {"rename it", [](World& w) { w.first->setName("Other"); }, second},
+        {"destroy it",
+         [](World& w) {
+             w.engine.destroy(w.first);
+             w.engine.tick({});
+         },
+         second},
+        {"destroy its parent",
+         [](World& w) {
+             w.engine.destroy(w.mid);
+             w.engine.tick({});
+         },
+         second},
+        {"hide both",
+         [](World& w) {
+             w.first->setActive(false);
+             w.second->setActive(false);
+         },
+         nothing},
+        {"show it again",
+         [](World& w) {
+             w.mid->setActive(false);
+             w.engine.find("Target");
+             w.mid->setActive(true);
+         },
+         [](World& w) { return w.first; }},
+        {"bring it out from under a hidden parent",
+         [](World& w) {
+             w.mid->setActive(false);
+             w.engine.find("Target");
+             w.first->transform().setParent(nullptr);
+         },
+         [](World& w) { return w.first; }},
+        {"a later object takes the name", [](World& w) { w.hidden->setName("Target"); },
+         [](World& w) { return w.first; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        World w;
+        w.hidden->setActive(false);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(w.engine.find("Target").get(), w.first);
+        c.apply(w);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(w.engine.find("Target").get(), c.expected(w));
+    }
+}
+
+// Children are destroyed before their parent is detached: a lookup from the parent's detach, after
+// the name was looked up and remembered, finds the next object, not the destroyed child.
+TEST(NameIndex, ALookupInTheMiddleOfADestructionSkipsTheDestroyed) {
+    struct OnDetach : Component {
+        std::function<void()> run;
+        void onDetach() override { run(); }
+    };
+    Engine engine;
+    Object& parent = *engine.create("Parent");
+    Object& child = *engine.create("Target", &parent);
+    Object& other = *engine.create("Target");
+    ASSERT_EQ(engine.find("Target").get(), &child);
+    ObjectRef seen;
+    parent.add<OnDetach>().run = [&] { seen = engine.find("Target"); };
+    engine.destroy(&parent);
+    engine.tick({});
+    EXPECT_EQ(seen.get(), &other);
 }
 
 } // namespace
