@@ -138,8 +138,8 @@ namespace {
 } // namespace
 
 ObjectRef Engine::find(std::string_view name) const {
-    ObjectRef found;
-    if (!state_->byName.find(name, [](Object* o) { return o->activeInHierarchy(); }, found))
+    ObjectRef found = state_->byName.find(name, [](Object* o) { return o->activeInHierarchy(); });
+    if (!found) [[unlikely]]
         found = notFound("no active object named", name);
     return found;
 }

@@ -9,10 +9,27 @@
 
 namespace platform {
 
+uint64_t NameIndex::hashLong(std::string_view name) {
+    constexpr uint64_t kMul = 0x9e3779b97f4a7c15ull;
+    uint64_t h = name.size() * kMul;
+    const char* p = name.data();
+    size_t n = name.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * kMul;
+        h ^= h >> 32;
+    }
+    uint64_t w = 0;
+    for (size_t k = 0; k < n; ++k)
+        w |= uint64_t(uint8_t(p[k])) << (8 * k);
+    return h ^ w;
+}
+
 void NameIndex::grow() {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(std::max<size_t>(16, old.size() * 2), Slot{});
-    size_t mask = slots_.size() - 1;
+    size_t mask = mask_ = slots_.size() - 1;
     for (const Slot& s : old) {
         if (!s.entry) continue;
         size_t i = s.hash & mask;

@@ -30,10 +30,10 @@ class NameIndex {
     void noteDead(const Object& o);
     // Drops the objects for which isDead(Object*) holds from the names noted since the last sweep.
     template <class F> void sweep(F&& isDead);
-    // The first object under the name, in the order added, that accept(Object*) takes, as a handle
-    // into `found`; false when none. accept's yes for the name's first object is remembered until
+    // The first object under the name, in the order added, that accept(Object*) takes; an empty
+    // handle when none. accept's yes for the name's first object is remembered until
     // forgetAnswers().
-    template <class F> bool find(std::string_view name, F&& accept, ObjectRef& found) const;
+    template <class F> ObjectRef find(std::string_view name, F&& accept) const;
     // What accept says of some object may have changed (it was destroyed, shown, hidden or moved
     // to another parent).
     void forgetAnswers() {
@@ -101,15 +101,16 @@ class NameIndex {
     static constexpr size_t kNone = ~size_t(0);
     static uint64_t hashOf(std::string_view name) { return hashOf(name, Key(name)); }
     static uint64_t hashOf(std::string_view name, const Key& key);
+    static uint64_t hashLong(std::string_view name);
     bool holds(const Slot& s, std::string_view name, const Key& key, uint64_t hash) const {
         if (s.hash != hash || s.keyLow != key.low || s.keyHigh != key.high) return false;
         return !key.isLong() || entries_[s.entry].name == name;
     }
     [[gnu::always_inline]] size_t slotOf(std::string_view name) const {
-        if (slots_.empty()) return kNone;
+        if (!mask_) return kNone;
         Key key(name);
         uint64_t hash = hashOf(name, key);
-        size_t mask = slots_.size() - 1;
+        size_t mask = mask_;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             const Slot& s = slots_[i];
             if (!s.entry) return kNone;
@@ -122,12 +123,15 @@ class NameIndex {
     void settle(size_t slot);
     void sweepEntry(uint32_t entry, bool (*isDead)(const void*, Object*), const void* context);
     void forgetAllAnswers();
+    // A lookup whose answer is not remembered.
+    template <class F> [[gnu::noinline]] ObjectRef findAfresh(const Slot& s, F& accept) const;
 
     std::vector<Slot> slots_; // a power of two long, at most three quarters full: small
                               // enough to stay in cache among many names
     std::vector<Entry> entries_{1};
     std::vector<uint32_t> free_, dirty_;
     size_t used_ = 0;
+    size_t mask_ = 0;      // slots_.size() - 1 once there are slots
     uint32_t answers_ = 1; // raised by forgetAnswers; a slot's 0 is never good
 };
 
@@ -135,46 +139,32 @@ class NameIndex {
 // from their key's two words.
 inline uint64_t NameIndex::hashOf(std::string_view name, const Key& key) {
     constexpr uint64_t kMul = 0x9e3779b97f4a7c15ull;
-    uint64_t h;
-    if (!key.isLong()) {
-        h = (key.low * kMul) ^ key.high;
-    } else {
-        h = name.size() * kMul;
-        const char* p = name.data();
-        size_t n = name.size();
-        for (; n >= 8; p += 8, n -= 8) {
-            uint64_t w;
-            std::memcpy(&w, p, 8);
-            h = (h ^ w) * kMul;
-            h ^= h >> 32;
-        }
-        uint64_t w = 0;
-        for (size_t k = 0; k < n; ++k)
-            w |= uint64_t(uint8_t(p[k])) << (8 * k);
-        h ^= w;
-    }
+    uint64_t h = key.isLong() ? hashLong(name) : (key.low * kMul) ^ key.high;
     h *= kMul;
     h ^= h >> 29;
     h *= 0xbf58476d1ce4e5b9ull;
     return h ^ (h >> 32);
 }
 
-template <class F> bool NameIndex::find(std::string_view name, F&& accept, ObjectRef& found) const {
+template <class F> ObjectRef NameIndex::find(std::string_view name, F&& accept) const {
     size_t at = slotOf(name);
-    if (at == kNone) return false;
+    if (at == kNone) return {};
     const Slot& s = slots_[at];
-    if (s.accepted != answers_) {
-        if (!accept(s.first)) {
-            const std::vector<Object*>& all = entries_[s.entry].objects;
-            for (size_t k = 1; k < all.size(); ++k)
-                if (accept(all[k])) return found = all[k], true;
-            return false;
-        }
+    if (s.accepted == answers_) [[likely]]
+        return ObjectRef(s.first, s.firstCell, s.firstGeneration);
+    return findAfresh(s, accept);
+}
+
+template <class F> ObjectRef NameIndex::findAfresh(const Slot& s, F& accept) const {
+    if (accept(s.first)) {
         ObjectRef r(s.first);
         s.firstCell = r.generation_, s.firstGeneration = r.expected_, s.accepted = answers_;
+        return r;
     }
-    found = ObjectRef(s.first, s.firstCell, s.firstGeneration);
-    return true;
+    const std::vector<Object*>& all = entries_[s.entry].objects;
+    for (size_t k = 1; k < all.size(); ++k)
+        if (accept(all[k])) return all[k];
+    return {};
 }
 
 template <class F> void NameIndex::sweep(F&& isDead) {
