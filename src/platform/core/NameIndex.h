@@ -82,17 +82,18 @@ class NameIndex {
         }
         bool isLong() const { return uint8_t(low) == kLong; }
     };
+    // 32 bytes: a cache line holds two, and a lookup that was answered before reads its slot and
+    // the first object's generation cell, not the object.
     struct Slot {
-        uint64_t hash = 0;
-        Object* first = nullptr; // its entry's first object
-        uint64_t keyLow = 0;     // its Key, in two words side by side with the entry
+        uint32_t hash = 0;   // the low half of the name's hash
+        uint32_t entry = 0;  // 0: an empty slot
+        uint64_t keyLow = 0; // its Key, in two words
         uint32_t keyHigh = 0;
-        uint32_t entry = 0; // 0: an empty slot
-        // The handle of `first`, good while `accepted` is the index's present answers_.
-        mutable const uint32_t* firstCell = nullptr;
-        mutable uint32_t firstGeneration = 0;
+        // accept took the first object while this is the index's present answers_.
         mutable uint32_t accepted = 0;
+        const internal::GenerationCell* first = nullptr; // of its entry's first object
     };
+    static_assert(sizeof(Slot) == 32);
     struct Entry {
         std::string name;
         std::vector<Object*> objects;
@@ -103,7 +104,7 @@ class NameIndex {
     static uint64_t hashOf(std::string_view name, const Key& key);
     static uint64_t hashLong(std::string_view name);
     bool holds(const Slot& s, std::string_view name, const Key& key, uint64_t hash) const {
-        if (s.hash != hash || s.keyLow != key.low || s.keyHigh != key.high) return false;
+        if (s.hash != uint32_t(hash) || s.keyLow != key.low || s.keyHigh != key.high) return false;
         return !key.isLong() || entries_[s.entry].name == name;
     }
     [[gnu::always_inline]] size_t slotOf(std::string_view name) const {
@@ -150,16 +151,16 @@ template <class F> ObjectRef NameIndex::find(std::string_view name, F&& accept) 
     size_t at = slotOf(name);
     if (at == kNone) return {};
     const Slot& s = slots_[at];
+    // A remembered yes: the first object is alive, so its cell holds its present generation.
     if (s.accepted == answers_) [[likely]]
-        return ObjectRef(s.first, s.firstCell, s.firstGeneration);
+        return ObjectRef(s.first->object, &s.first->generation, s.first->generation);
     return findAfresh(s, accept);
 }
 
 template <class F> ObjectRef NameIndex::findAfresh(const Slot& s, F& accept) const {
-    if (accept(s.first)) {
-        ObjectRef r(s.first);
-        s.firstCell = r.generation_, s.firstGeneration = r.expected_, s.accepted = answers_;
-        return r;
+    if (Object* first = s.first->object; accept(first)) {
+        s.accepted = answers_;
+        return first;
     }
     const std::vector<Object*>& all = entries_[s.entry].objects;
     for (size_t k = 1; k < all.size(); ++k)

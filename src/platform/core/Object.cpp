@@ -40,33 +40,39 @@ namespace {
 // must stay readable for as long as a handle may hold it) and are reused by later objects.
 class GenerationCells {
   public:
-    uint32_t* take() {
+    using Cell = internal::GenerationCell;
+
+    Cell* take(Object* object) {
         std::lock_guard<std::mutex> hold(lock_);
+        Cell* c;
         if (!free_.empty()) {
-            uint32_t* c = free_.back();
+            c = free_.back();
             free_.pop_back();
-            return c;
+        } else {
+            if (left_ == 0) {
+                next_ = new Cell[kBlock]; // never freed, see above
+                left_ = kBlock;
+            }
+            --left_;
+            c = next_++;
         }
-        if (left_ == 0) {
-            next_ = new uint32_t[kBlock](); // never freed, see above
-            left_ = kBlock;
-        }
-        --left_;
-        return next_++;
+        c->object = object;
+        return c;
     }
     // The cell of a freed object: its generation moves past every handle to that object.
-    void give(uint32_t* cell, uint32_t generation) {
+    void give(Cell* cell, uint32_t generation) {
         std::lock_guard<std::mutex> hold(lock_);
-        *cell = generation + 2;
+        cell->generation = generation + 2;
+        cell->object = nullptr;
         // A cell whose generation would reach kNoGeneration is retired, not reused.
-        if (*cell < internal::kNoGeneration - 2) free_.push_back(cell);
+        if (cell->generation < internal::kNoGeneration - 2) free_.push_back(cell);
     }
 
   private:
     static constexpr size_t kBlock = 4096;
     std::mutex lock_;
-    std::vector<uint32_t*> free_;
-    uint32_t* next_ = nullptr;
+    std::vector<Cell*> free_;
+    Cell* next_ = nullptr;
     size_t left_ = 0;
 };
 
@@ -250,11 +256,11 @@ void Transform::setParent(Object* parent, bool keepWorld) {
 // ---------------------------------------------------------------- Object
 
 Object::Object(Engine& engine, std::string name)
-    : engine_(engine), generationCell_(generationCells().take()), generation_(*generationCell_),
+    : engine_(engine), cell_(generationCells().take(this)), generation_(cell_->generation),
       name_(std::move(name)) {}
 
 Object::~Object() {
-    generationCells().give(generationCell_, generation_);
+    generationCells().give(cell_, generation_);
 }
 
 void Object::setName(std::string name) {
