@@ -64,7 +64,7 @@ void NameIndex::add(Object& o) {
         i = (i + 1) & mask;
     Slot& s = slots_[i];
     s = Slot{};
-    s.hash = uint32_t(hash), s.first = o.cell_, s.entry = e;
+    s.hash = uint32_t(hash), s.first = &o, s.entry = e;
     Key key(name);
     s.keyLow = key.low, s.keyHigh = key.high;
     ++used_;
@@ -89,7 +89,7 @@ void NameIndex::settle(size_t at) {
     uint32_t e = slots_[at].entry;
     Entry& entry = entries_[e];
     if (!entry.objects.empty()) {
-        const internal::GenerationCell* first = entry.objects.front()->cell_;
+        Object* first = entry.objects.front();
         if (slots_[at].first != first) slots_[at].accepted = 0;
         slots_[at].first = first;
         return;

@@ -3,8 +3,8 @@
 // the name once, compares it in the slot without allocating, and mostly touches one slot and one
 // object. Objects of one name
 // stay in the order they were added (stamp copies can share a name by the thousand). A slot also
-// remembers that its first object was accepted, with that object's handle, so a repeated lookup
-// reads the slot alone until something that could change the answer happens.
+// remembers that accept took its first object, so a repeated lookup skips the walk up that
+// object's parents until something that could change the answer happens.
 #pragma once
 
 #include "platform/core/Object.h"
@@ -82,8 +82,8 @@ class NameIndex {
         }
         bool isLong() const { return uint8_t(low) == kLong; }
     };
-    // 32 bytes: a cache line holds two, and a lookup that was answered before reads its slot and
-    // the first object's generation cell, not the object.
+    // 32 bytes: a cache line holds two. A lookup answered before reads its slot and the first
+    // line of its first object, whatever the object's parents.
     struct Slot {
         uint32_t hash = 0;   // the low half of the name's hash
         uint32_t entry = 0;  // 0: an empty slot
@@ -91,7 +91,7 @@ class NameIndex {
         uint32_t keyHigh = 0;
         // accept took the first object while this is the index's present answers_.
         mutable uint32_t accepted = 0;
-        const internal::GenerationCell* first = nullptr; // of its entry's first object
+        Object* first = nullptr; // its entry's first object
     };
     static_assert(sizeof(Slot) == 32);
     struct Entry {
@@ -151,16 +151,15 @@ template <class F> ObjectRef NameIndex::find(std::string_view name, F&& accept) 
     size_t at = slotOf(name);
     if (at == kNone) return {};
     const Slot& s = slots_[at];
-    // A remembered yes: the first object is alive, so its cell holds its present generation.
     if (s.accepted == answers_) [[likely]]
-        return ObjectRef(s.first->object, &s.first->generation, s.first->generation);
+        return s.first;
     return findAfresh(s, accept);
 }
 
 template <class F> ObjectRef NameIndex::findAfresh(const Slot& s, F& accept) const {
-    if (Object* first = s.first->object; accept(first)) {
+    if (accept(s.first)) {
         s.accepted = answers_;
-        return first;
+        return s.first;
     }
     const std::vector<Object*>& all = entries_[s.entry].objects;
     for (size_t k = 1; k < all.size(); ++k)

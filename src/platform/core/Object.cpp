@@ -40,39 +40,33 @@ namespace {
 // must stay readable for as long as a handle may hold it) and are reused by later objects.
 class GenerationCells {
   public:
-    using Cell = internal::GenerationCell;
-
-    Cell* take(Object* object) {
+    uint32_t* take() {
         std::lock_guard<std::mutex> hold(lock_);
-        Cell* c;
         if (!free_.empty()) {
-            c = free_.back();
+            uint32_t* c = free_.back();
             free_.pop_back();
-        } else {
-            if (left_ == 0) {
-                next_ = new Cell[kBlock]; // never freed, see above
-                left_ = kBlock;
-            }
-            --left_;
-            c = next_++;
+            return c;
         }
-        c->object = object;
-        return c;
+        if (left_ == 0) {
+            next_ = new uint32_t[kBlock](); // never freed, see above
+            left_ = kBlock;
+        }
+        --left_;
+        return next_++;
     }
     // The cell of a freed object: its generation moves past every handle to that object.
-    void give(Cell* cell, uint32_t generation) {
+    void give(uint32_t* cell, uint32_t generation) {
         std::lock_guard<std::mutex> hold(lock_);
-        cell->generation = generation + 2;
-        cell->object = nullptr;
+        *cell = generation + 2;
         // A cell whose generation would reach kNoGeneration is retired, not reused.
-        if (cell->generation < internal::kNoGeneration - 2) free_.push_back(cell);
+        if (*cell < internal::kNoGeneration - 2) free_.push_back(cell);
     }
 
   private:
     static constexpr size_t kBlock = 4096;
     std::mutex lock_;
-    std::vector<Cell*> free_;
-    Cell* next_ = nullptr;
+    std::vector<uint32_t*> free_;
+    uint32_t* next_ = nullptr;
     size_t left_ = 0;
 };
 
@@ -256,11 +250,11 @@ void Transform::setParent(Object* parent, bool keepWorld) {
 // ---------------------------------------------------------------- Object
 
 Object::Object(Engine& engine, std::string name)
-    : engine_(engine), cell_(generationCells().take(this)), generation_(cell_->generation),
+    : engine_(engine), generationCell_(generationCells().take()), generation_(*generationCell_),
       name_(std::move(name)) {}
 
 Object::~Object() {
-    generationCells().give(cell_, generation_);
+    generationCells().give(generationCell_, generation_);
 }
 
 void Object::setName(std::string name) {

@@ -29,11 +29,6 @@ struct ObjectModel;
 namespace internal {
 // The generation a handle compares with once it has nothing to point at: no object ever has it.
 inline constexpr uint32_t kNoGeneration = ~uint32_t(0);
-// An object's place in the process-wide table of generations (see Object).
-struct GenerationCell {
-    uint32_t generation = 0;
-    Object* object = nullptr; // while one holds the cell
-};
 } // namespace internal
 
 // Handle to an object. Empty when default-made, when a lookup found nothing, or once the object is
@@ -58,9 +53,6 @@ class ObjectRef {
     std::string describe() const;
 
   private:
-    friend class NameIndex; // remembers the handles it gives out
-    ObjectRef(Object* object, const uint32_t* generation, uint32_t expected)
-        : object_(object), generation_(generation), expected_(expected) {}
     // The object's generation cell (never freed, see Object) holds `expected_` while the object is
     // alive, so a check reads neither the object nor any shared count. What was missing is kept
     // apart and only by empty handles, so a found object costs no string.
@@ -317,11 +309,10 @@ class alignas(64) Object {
   private:
     friend struct internal::ObjectModel;
     friend class ObjectRef;
-    friend class NameIndex; // keeps the cells of the objects it indexes
     // Laid out so that a liveness check, making a handle and a transform write touch the first cache
     // line alone.
     Engine& engine_;
-    internal::GenerationCell* cell_;
+    uint32_t* generationCell_;
     uint32_t generation_;
     bool active_ = true;
     bool dead_ = false;
@@ -343,7 +334,7 @@ class alignas(64) Object {
 // The checks below run for every handle use and every hook call, so they are inline and lock-free.
 
 inline ObjectRef::ObjectRef(Object* object) {
-    if (object) object_ = object, generation_ = &object->cell_->generation, expected_ = object->generation_;
+    if (object) object_ = object, generation_ = object->generationCell_, expected_ = object->generation_;
 }
 
 inline Object& Component::object() const {

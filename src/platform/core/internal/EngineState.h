@@ -56,7 +56,7 @@ struct ObjectModel {
     // Components
     static void attach(Component& c, Object& o) {
         c.ownerObject_ = &o;
-        c.ownerCell_ = &o.cell_->generation;
+        c.ownerCell_ = o.generationCell_;
         c.ownerGeneration_ = o.generation_;
     }
     static bool& activated(Component& c) { return c.activated_; }
@@ -133,7 +133,7 @@ struct Engine::State {
 
 inline void internal::ObjectModel::kill(Object& o) {
     o.dead_ = true;
-    o.cell_->generation = o.generation_ + 1;
+    *o.generationCell_ = o.generation_ + 1;
     state(o.engine_).byName.forgetAnswers();
 }
 
