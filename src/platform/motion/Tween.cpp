@@ -68,6 +68,14 @@ struct Row {
     Vec3& end;  // where the first play ends
 };
 
+// What the steady pass reads of each record, side by side: the object and the start and change
+// of a steady move or scale.
+struct Lane {
+    Object* object;
+    Vec3 from;
+    Vec3 change; // end - from, once steady
+};
+
 // The value at fraction s of the way (past 1 for incremental plays); the ends of the first play are
 // `from` and `end` exactly, and far from the origin it keeps the precision of the positions.
 inline Vec3 along(Vec3 from, Vec3 end, float s) {
@@ -240,6 +248,28 @@ inline bool sameTiming(const Timing& a, const Timing& b) {
            a.loopBits == b.loopBits && a.easeBits == b.easeBits;
 }
 
+// Where one parent puts its children: under a parent whose world matrix only moves, a child's local
+// position is its world position less the parent's translation, as setPosition works it out.
+struct ParentOffset {
+    // Starts with an address no object has, so that the first child looks.
+    const Object* parent = reinterpret_cast<const Object*>(alignof(Object) / 2);
+    Vec3 offset;
+
+    // The parent of t (nullptr: none), when its matrix only moves; else no parent is remembered.
+    void look(const Transform& t) {
+        const Object* p = t.parent();
+        parent = reinterpret_cast<const Object*>(alignof(Object) / 2);
+        if (!p) {
+            parent = nullptr, offset = {};
+            return;
+        }
+        const Mat4& m = p->transform().worldMatrix();
+        if (m.m[0] == 1 && m.m[5] == 1 && m.m[10] == 1 && m.m[1] == 0 && m.m[2] == 0 && m.m[4] == 0 &&
+            m.m[6] == 0 && m.m[8] == 0 && m.m[9] == 0)
+            parent = p, offset = {m.m[12], m.m[13], m.m[14]};
+    }
+};
+
 // How many records ahead the step asks for the objects it will write.
 constexpr size_t kAhead = 32;
 
@@ -273,12 +303,10 @@ class TweenSystem final : public System {
             detail.callbacks.reset(new Callbacks{std::move(o.onStart), std::move(o.onComplete)});
         Id id = nextId_++;
         target_.push_back(target);
-        object_.push_back(target.get());
+        lanes_.push_back({target.get(), {}, {}});
         alive_.push_back(target.get()->weak_from_this());
         timing_.push_back(time);
-        from_.emplace_back();
         end_.emplace_back();
-        change_.emplace_back();
         state_.push_back(sameAsBefore(timing_.size() - 1) ? kSameTiming : 0);
         detail_.push_back(std::move(detail));
         ids_.push_back(id);
@@ -319,14 +347,13 @@ class TweenSystem final : public System {
             }
             // The objects lie wherever they were made: ask for them well before they are written.
             if (i + kAhead < batched) {
-                const char* ahead = reinterpret_cast<const char*>(object_[i + kAhead]);
-                __builtin_prefetch(ahead); // its flags and the transform's fields
+                __builtin_prefetch(lanes_[i + kAhead].object); // its flags and the transform's fields
             }
             uint8_t state = state_[i];
             known &= (state & kSameTiming) != 0;
             if (state & kDead) continue;
             // Most objects are plainly alive; the handle settles the rest (asked to go this frame).
-            Object* o = object_[i];
+            Object* o = lanes_[i].object;
             if ((recheck && alive_[i].expired()) || o->destroyed()) o = target_[i].get();
             if (!o) {
                 state_[i] |= kDead;
@@ -336,7 +363,7 @@ class TweenSystem final : public System {
             if ((state & kSteady) && i < batched) {
                 if (!known) fraction = steadyFraction(timing_[i], now), known = true;
                 if (!std::isnan(fraction)) {
-                    writeSteady(*o, state, from_[i], change_[i], end_[i], fraction);
+                    writeSteady(*o, state, lanes_[i], end_[i], fraction);
                     continue;
                 }
             }
@@ -355,20 +382,18 @@ class TweenSystem final : public System {
     // present; returns the first record it leaves to the general path (or `end`).
     size_t steadyRun(size_t i, size_t end, uint64_t now, float& fraction, bool& known) {
         const uint8_t* state = state_.data();
-        Object* const* object = object_.data();
+        const Lane* lane = lanes_.data();
         const Timing* timing = timing_.data();
-        const Vec3* from = from_.data();
-        const Vec3* change = change_.data();
-        const Vec3* last = end_.data();
-        for (; i < end; ++i) {
-            if (i + kAhead < end) __builtin_prefetch(object[i + kAhead]);
+        ParentOffset parents; // good from one write to the next: nothing else runs in between
+        while (i < end) {
             uint8_t st = state[i];
             bool same = (st & kSameTiming) != 0;
             if (st & kDead) {
                 known &= same;
+                ++i;
                 continue;
             }
-            Object* o = object[i];
+            Object* o = lane[i].object;
             if (!(st & kSteady) || o->destroyed()) return i;
             if (!(known & same)) {
                 float f = steadyFraction(timing[i], now);
@@ -377,28 +402,73 @@ class TweenSystem final : public System {
             } else if (std::isnan(fraction)) {
                 return i;
             }
-            writeSteady(*o, st, from[i], change[i], last[i], fraction);
+            // This record, written in full, and the run after it at the same fraction.
+            writeSteady(*o, st, lane[i], end_[i], fraction);
+            ++i;
+            if (st & kScaling) continue;
+            parents.look(o->transform());
+            if (i < end && state[i] == kMoveRun && !lane[i].object->destroyed())
+                i = fraction == 1 ? writeMoves<true>(i, end, fraction, parents)
+                                  : writeMoves<false>(i, end, fraction, parents);
         }
         return i;
     }
 
+    // What a steady move whose timing is that of the record before it has for state.
+    static constexpr uint8_t kMoveRun = kBegun | kSteady | kSameTiming;
+
+    // The loop every frame spends its time in. Writes record i, a kMoveRun whose object is plainly
+    // alive, and those after it like it, while each object is under the parent given; returns the
+    // first record it leaves. A write to an object with children may move the parent's world, so
+    // the loop ends after one.
+    template <bool kAtEnd>
+    [[gnu::noinline]] size_t writeMoves(size_t i, size_t end, float fraction, const ParentOffset& parents) {
+        const uint8_t* state = state_.data();
+        const Lane* lane = lanes_.data();
+        const Vec3* last = end_.data();
+        const Object* parent = parents.parent;
+        Vec3 offset = parents.offset;
+        size_t ahead = end > kAhead ? end - kAhead : 0;
+        for (;;) {
+            if (i < ahead) __builtin_prefetch(lane[i + kAhead].object);
+            const Lane& l = lane[i];
+            Transform& t = l.object->transform();
+            if (t.parent() != parent) return i;
+            Vec3 value = kAtEnd ? last[i]
+                                : Vec3{l.from.x + l.change.x * fraction, l.from.y + l.change.y * fraction,
+                                       l.from.z + l.change.z * fraction};
+            Vec3 local{value.x - offset.x, value.y - offset.y, value.z - offset.z};
+            if (t.movesAlone()) [[likely]] {
+                t.setLocalPosition(local);
+            } else if (!writeTold(t, local)) {
+                return i + 1;
+            }
+            if (++i == end || state[i] != kMoveRun || lane[i].object->destroyed()) return i;
+        }
+    }
+
+    // A write that tells the colliders on the object or its children; false when it has children,
+    // whose worlds, and so perhaps a parent's, it has moved.
+    [[gnu::noinline, gnu::cold]] static bool writeTold(Transform& t, Vec3 local) {
+        t.setLocalPosition(local);
+        return t.childCount() == 0;
+    }
+
     // A steady move or scale at a fraction of its play: the end itself at the end of a play, as
     // along() gives it.
-    [[gnu::always_inline]] static void writeSteady(Object& o, uint8_t state, const Vec3& from,
-                                                   const Vec3& change, const Vec3& end, float fraction) {
+    static void writeSteady(Object& o, uint8_t state, const Lane& l, const Vec3& end, float fraction) {
         Vec3 value = fraction == 1 ? end
-                                   : Vec3{from.x + change.x * fraction, from.y + change.y * fraction,
-                                          from.z + change.z * fraction};
+                                   : Vec3{l.from.x + l.change.x * fraction, l.from.y + l.change.y * fraction,
+                                          l.from.z + l.change.z * fraction};
         if (state & kScaling)
             o.transform().setLocalScale(value);
         else
             o.transform().setPosition(value);
     }
-    Row rowAt(size_t i) { return {timing_[i], detail_[i], from_[i], end_[i]}; }
+    Row rowAt(size_t i) { return {timing_[i], detail_[i], lanes_[i].from, end_[i]}; }
 
     void reserve(size_t n) {
-        target_.reserve(n), object_.reserve(n), alive_.reserve(n), timing_.reserve(n), from_.reserve(n),
-            end_.reserve(n), change_.reserve(n);
+        target_.reserve(n), lanes_.reserve(n), alive_.reserve(n), timing_.reserve(n), end_.reserve(n);
         state_.reserve(n), detail_.reserve(n), ids_.reserve(n);
     }
 
@@ -425,7 +495,7 @@ class TweenSystem final : public System {
         Kind kind = timing_[i].kind;
         if ((kind == Kind::Move || kind == Kind::Scale) && detail_[i].axes == kAllAxes) {
             state_[i] |= kSteady | (kind == Kind::Scale ? kScaling : 0);
-            change_[i] = end_[i] - from_[i];
+            lanes_[i].change = end_[i] - lanes_[i].from;
         }
         return false;
     }
@@ -436,20 +506,17 @@ class TweenSystem final : public System {
             if (state_[i] & kDead) continue;
             if (i != j) {
                 target_[j] = std::move(target_[i]);
-                object_[j] = object_[i];
+                lanes_[j] = lanes_[i];
                 alive_[j] = std::move(alive_[i]);
                 timing_[j] = timing_[i];
-                from_[j] = from_[i];
                 end_[j] = end_[i];
-                change_[j] = change_[i];
                 state_[j] = state_[i];
                 detail_[j] = std::move(detail_[i]);
                 ids_[j] = ids_[i];
             }
             ++j;
         }
-        target_.resize(j), object_.resize(j), alive_.resize(j), timing_.resize(j), from_.resize(j),
-            end_.resize(j), change_.resize(j);
+        target_.resize(j), lanes_.resize(j), alive_.resize(j), timing_.resize(j), end_.resize(j);
         state_.resize(j), detail_.resize(j), ids_.resize(j);
         // Neighbours have changed.
         for (size_t i = 0; i < j; ++i)
@@ -470,11 +537,10 @@ class TweenSystem final : public System {
     bool initialised_ = false;
     // The records, one row each across these columns, in creation order.
     std::vector<ObjectRef> target_;
-    std::vector<Object*> object_; // the same, unchecked, and whether it still exists
+    std::vector<Lane> lanes_; // the object unchecked, and alive_ whether it still exists
     std::vector<std::weak_ptr<Object>> alive_;
     std::vector<Timing> timing_;
-    std::vector<Vec3> from_, end_;
-    std::vector<Vec3> change_; // end - from, once steady
+    std::vector<Vec3> end_;
     std::vector<uint8_t> state_;
     std::vector<Detail> detail_;
     std::vector<Id> ids_;
