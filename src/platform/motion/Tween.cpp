@@ -251,22 +251,18 @@ inline bool sameTiming(const Timing& a, const Timing& b) {
 // Where one parent puts its children: under a parent whose world matrix only moves, a child's local
 // position is its world position less the parent's translation, as setPosition works it out.
 struct ParentOffset {
-    // Starts with an address no object has, so that the first child looks.
-    const Object* parent = reinterpret_cast<const Object*>(alignof(Object) / 2);
+    const Object* parent; // of the transform looked at (nullptr: none); an address no object has
+                          // when its matrix does more than move
     Vec3 offset;
 
-    // The parent of t (nullptr: none), when its matrix only moves; else no parent is remembered.
-    void look(const Transform& t) {
-        const Object* p = t.parent();
-        parent = reinterpret_cast<const Object*>(alignof(Object) / 2);
-        if (!p) {
-            parent = nullptr, offset = {};
-            return;
-        }
-        const Mat4& m = p->transform().worldMatrix();
+    explicit ParentOffset(const Transform& t) : parent(t.parent()) {
+        if (!parent) return;
+        const Mat4& m = parent->transform().worldMatrix();
         if (m.m[0] == 1 && m.m[5] == 1 && m.m[10] == 1 && m.m[1] == 0 && m.m[2] == 0 && m.m[4] == 0 &&
             m.m[6] == 0 && m.m[8] == 0 && m.m[9] == 0)
-            parent = p, offset = {m.m[12], m.m[13], m.m[14]};
+            offset = {m.m[12], m.m[13], m.m[14]};
+        else
+            parent = reinterpret_cast<const Object*>(alignof(Object) / 2);
     }
 };
 
@@ -384,7 +380,6 @@ class TweenSystem final : public System {
         const uint8_t* state = state_.data();
         const Lane* lane = lanes_.data();
         const Timing* timing = timing_.data();
-        ParentOffset parents; // good from one write to the next: nothing else runs in between
         while (i < end) {
             uint8_t st = state[i];
             bool same = (st & kSameTiming) != 0;
@@ -406,10 +401,11 @@ class TweenSystem final : public System {
             writeSteady(*o, st, lane[i], end_[i], fraction);
             ++i;
             if (st & kScaling) continue;
-            parents.look(o->transform());
-            if (i < end && state[i] == kMoveRun && !lane[i].object->destroyed())
+            if (i < end && state[i] == kMoveRun && !lane[i].object->destroyed()) {
+                ParentOffset parents(o->transform());
                 i = fraction == 1 ? writeMoves<true>(i, end, fraction, parents)
                                   : writeMoves<false>(i, end, fraction, parents);
+            }
         }
         return i;
     }
@@ -419,8 +415,8 @@ class TweenSystem final : public System {
 
     // The loop every frame spends its time in. Writes record i, a kMoveRun whose object is plainly
     // alive, and those after it like it, while each object is under the parent given; returns the
-    // first record it leaves. A write to an object with children may move the parent's world, so
-    // the loop ends after one.
+    // first record it leaves. A write here moves the object and what is under it, never the
+    // parent, so the parent's offset holds for the whole loop.
     template <bool kAtEnd>
     [[gnu::noinline]] size_t writeMoves(size_t i, size_t end, float fraction, const ParentOffset& parents) {
         const uint8_t* state = state_.data();
@@ -438,20 +434,17 @@ class TweenSystem final : public System {
                                 : Vec3{l.from.x + l.change.x * fraction, l.from.y + l.change.y * fraction,
                                        l.from.z + l.change.z * fraction};
             Vec3 local{value.x - offset.x, value.y - offset.y, value.z - offset.z};
-            if (t.movesAlone()) [[likely]] {
+            if (t.movesAlone()) [[likely]]
                 t.setLocalPosition(local);
-            } else if (!writeTold(t, local)) {
-                return i + 1;
-            }
+            else
+                writeTold(t, local);
             if (++i == end || state[i] != kMoveRun || lane[i].object->destroyed()) return i;
         }
     }
 
-    // A write that tells the colliders on the object or its children; false when it has children,
-    // whose worlds, and so perhaps a parent's, it has moved.
-    [[gnu::noinline, gnu::cold]] static bool writeTold(Transform& t, Vec3 local) {
+    // A write that tells the colliders on the object or its children, out of the loop's way.
+    [[gnu::noinline, gnu::cold]] static void writeTold(Transform& t, Vec3 local) {
         t.setLocalPosition(local);
-        return t.childCount() == 0;
     }
 
     // A steady move or scale at a fraction of its play: the end itself at the end of a play, as
