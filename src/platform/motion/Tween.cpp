@@ -18,6 +18,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace platform::tween {
@@ -424,12 +425,12 @@ class TweenSystem final : public System {
         const Vec3* last = end_.data();
         const Object* parent = parents.parent;
         Vec3 offset = parents.offset;
-        size_t ahead = end > kAhead ? end - kAhead : 0;
-        for (;;) {
-            if (i < ahead) __builtin_prefetch(lane[i + kAhead].object);
+        // Record i, whose object is o; false when the loop ends before the next record, else o is
+        // the next one's. Away from the end the next record is known to be there.
+        auto write = [&](size_t & i, Object * &o, auto nearEnd) __attribute__((always_inline)) {
+            Transform& t = o->transform();
+            if (t.parent() != parent) return false;
             const Lane& l = lane[i];
-            Transform& t = l.object->transform();
-            if (t.parent() != parent) return i;
             Vec3 value = kAtEnd ? last[i]
                                 : Vec3{l.from.x + l.change.x * fraction, l.from.y + l.change.y * fraction,
                                        l.from.z + l.change.z * fraction};
@@ -438,8 +439,23 @@ class TweenSystem final : public System {
                 t.setLocalPosition(local);
             else
                 writeTold(t, local);
-            if (++i == end || state[i] != kMoveRun || lane[i].object->destroyed()) return i;
+            ++i;
+            if constexpr (nearEnd)
+                if (i == end) return false;
+            if (state[i] != kMoveRun) return false;
+            o = lane[i].object;
+            return !o->destroyed();
+        };
+        Object* o = lane[i].object;
+        // Asking for the objects well before they are written, then the last few.
+        size_t ahead = end > kAhead ? end - kAhead : 0;
+        while (i < ahead) {
+            __builtin_prefetch(lane[i + kAhead].object);
+            if (!write(i, o, std::false_type{})) return i;
         }
+        while (write(i, o, std::true_type{})) {
+        }
+        return i;
     }
 
     // A write that tells the colliders on the object or its children, out of the loop's way.
