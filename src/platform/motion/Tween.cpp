@@ -69,12 +69,17 @@ struct Row {
     Vec3& end;  // where the first play ends
 };
 
-// What the steady pass reads of each record, side by side: the object and the start and change
-// of a steady move or scale.
+// Four floats, the last spare, so that a steady write works on whole registers.
+typedef float Quad __attribute__((vector_size(16)));
+
+inline Quad quad(Vec3 v) {
+    return Quad{v.x, v.y, v.z, 0};
+}
+
+// What the steady pass reads of a steady move or scale besides its object: where it starts and
+// how far it goes (end - from).
 struct Lane {
-    Object* object;
-    Vec3 from;
-    Vec3 change; // end - from, once steady
+    Quad from, change;
 };
 
 // The value at fraction s of the way (past 1 for incremental plays); the ends of the first play are
@@ -300,7 +305,9 @@ class TweenSystem final : public System {
             detail.callbacks.reset(new Callbacks{std::move(o.onStart), std::move(o.onComplete)});
         Id id = nextId_++;
         target_.push_back(target);
-        lanes_.push_back({target.get(), {}, {}});
+        objects_.push_back(target.get());
+        from_.emplace_back();
+        lanes_.emplace_back();
         alive_.push_back(target.get()->weak_from_this());
         timing_.push_back(time);
         end_.emplace_back();
@@ -344,13 +351,13 @@ class TweenSystem final : public System {
             }
             // The objects lie wherever they were made: ask for them well before they are written.
             if (i + kAhead < batched) {
-                __builtin_prefetch(lanes_[i + kAhead].object); // its flags and the transform's fields
+                __builtin_prefetch(objects_[i + kAhead]); // its flags and the transform's fields
             }
             uint8_t state = state_[i];
             known &= (state & kSameTiming) != 0;
             if (state & kDead) continue;
             // Most objects are plainly alive; the handle settles the rest (asked to go this frame).
-            Object* o = lanes_[i].object;
+            Object* o = objects_[i];
             if ((recheck && alive_[i].expired()) || o->destroyed()) o = target_[i].get();
             if (!o) {
                 state_[i] |= kDead;
@@ -379,7 +386,7 @@ class TweenSystem final : public System {
     // present; returns the first record it leaves to the general path (or `end`).
     size_t steadyRun(size_t i, size_t end, uint64_t now, float& fraction, bool& known) {
         const uint8_t* state = state_.data();
-        const Lane* lane = lanes_.data();
+        Object* const* object = objects_.data();
         const Timing* timing = timing_.data();
         while (i < end) {
             uint8_t st = state[i];
@@ -389,7 +396,7 @@ class TweenSystem final : public System {
                 ++i;
                 continue;
             }
-            Object* o = lane[i].object;
+            Object* o = object[i];
             if (!(st & kSteady) || o->destroyed()) return i;
             if (!(known & same)) {
                 float f = steadyFraction(timing[i], now);
@@ -399,10 +406,10 @@ class TweenSystem final : public System {
                 return i;
             }
             // This record, written in full, and the run after it at the same fraction.
-            writeSteady(*o, st, lane[i], end_[i], fraction);
+            writeSteady(*o, st, lanes_[i], end_[i], fraction);
             ++i;
             if (st & kScaling) continue;
-            if (i < end && state[i] == kMoveRun && !lane[i].object->destroyed()) {
+            if (i < end && state[i] == kMoveRun && !object[i]->destroyed()) {
                 ParentOffset parents(o->transform());
                 i = fraction == 1 ? writeMoves<true>(i, end, fraction, parents)
                                   : writeMoves<false>(i, end, fraction, parents);
@@ -421,20 +428,20 @@ class TweenSystem final : public System {
     template <bool kAtEnd>
     [[gnu::noinline]] size_t writeMoves(size_t i, size_t end, float fraction, const ParentOffset& parents) {
         const uint8_t* state = state_.data();
+        Object* const* object = objects_.data();
         const Lane* lane = lanes_.data();
         const Vec3* last = end_.data();
         const Object* parent = parents.parent;
-        Vec3 offset = parents.offset;
+        Quad offset = quad(parents.offset);
+        Quad f = Quad{} + fraction;
         // Record i, whose object is o; false when the loop ends before the next record, else o is
         // the next one's. Away from the end the next record is known to be there.
         auto write = [&](size_t & i, Object * &o, auto nearEnd) __attribute__((always_inline)) {
             Transform& t = o->transform();
             if (t.parent() != parent) return false;
-            const Lane& l = lane[i];
-            Vec3 value = kAtEnd ? last[i]
-                                : Vec3{l.from.x + l.change.x * fraction, l.from.y + l.change.y * fraction,
-                                       l.from.z + l.change.z * fraction};
-            Vec3 local{value.x - offset.x, value.y - offset.y, value.z - offset.z};
+            Quad value = kAtEnd ? quad(last[i]) : lane[i].from + lane[i].change * f;
+            Quad q = value - offset;
+            Vec3 local{q[0], q[1], q[2]};
             if (t.movesAlone()) [[likely]]
                 t.setLocalPosition(local);
             else
@@ -443,14 +450,14 @@ class TweenSystem final : public System {
             if constexpr (nearEnd)
                 if (i == end) return false;
             if (state[i] != kMoveRun) return false;
-            o = lane[i].object;
+            o = object[i];
             return !o->destroyed();
         };
-        Object* o = lane[i].object;
+        Object* o = object[i];
         // Asking for the objects well before they are written, then the last few.
         size_t ahead = end > kAhead ? end - kAhead : 0;
         while (i < ahead) {
-            __builtin_prefetch(lane[i + kAhead].object);
+            __builtin_prefetch(object[i + kAhead]);
             if (!write(i, o, std::false_type{})) return i;
         }
         while (write(i, o, std::true_type{})) {
@@ -466,18 +473,18 @@ class TweenSystem final : public System {
     // A steady move or scale at a fraction of its play: the end itself at the end of a play, as
     // along() gives it.
     static void writeSteady(Object& o, uint8_t state, const Lane& l, const Vec3& end, float fraction) {
-        Vec3 value = fraction == 1 ? end
-                                   : Vec3{l.from.x + l.change.x * fraction, l.from.y + l.change.y * fraction,
-                                          l.from.z + l.change.z * fraction};
+        Quad q = l.from + l.change * fraction;
+        Vec3 value = fraction == 1 ? end : Vec3{q[0], q[1], q[2]};
         if (state & kScaling)
             o.transform().setLocalScale(value);
         else
             o.transform().setPosition(value);
     }
-    Row rowAt(size_t i) { return {timing_[i], detail_[i], lanes_[i].from, end_[i]}; }
+    Row rowAt(size_t i) { return {timing_[i], detail_[i], from_[i], end_[i]}; }
 
     void reserve(size_t n) {
-        target_.reserve(n), lanes_.reserve(n), alive_.reserve(n), timing_.reserve(n), end_.reserve(n);
+        target_.reserve(n), objects_.reserve(n), alive_.reserve(n), timing_.reserve(n), from_.reserve(n),
+            end_.reserve(n), lanes_.reserve(n);
         state_.reserve(n), detail_.reserve(n), ids_.reserve(n);
     }
 
@@ -504,7 +511,7 @@ class TweenSystem final : public System {
         Kind kind = timing_[i].kind;
         if ((kind == Kind::Move || kind == Kind::Scale) && detail_[i].axes == kAllAxes) {
             state_[i] |= kSteady | (kind == Kind::Scale ? kScaling : 0);
-            lanes_[i].change = end_[i] - lanes_[i].from;
+            lanes_[i] = {quad(from_[i]), quad(end_[i] - from_[i])};
         }
         return false;
     }
@@ -515,6 +522,8 @@ class TweenSystem final : public System {
             if (state_[i] & kDead) continue;
             if (i != j) {
                 target_[j] = std::move(target_[i]);
+                objects_[j] = objects_[i];
+                from_[j] = from_[i];
                 lanes_[j] = lanes_[i];
                 alive_[j] = std::move(alive_[i]);
                 timing_[j] = timing_[i];
@@ -525,7 +534,8 @@ class TweenSystem final : public System {
             }
             ++j;
         }
-        target_.resize(j), lanes_.resize(j), alive_.resize(j), timing_.resize(j), end_.resize(j);
+        target_.resize(j), objects_.resize(j), alive_.resize(j), timing_.resize(j), from_.resize(j),
+            end_.resize(j), lanes_.resize(j);
         state_.resize(j), detail_.resize(j), ids_.resize(j);
         // Neighbours have changed.
         for (size_t i = 0; i < j; ++i)
@@ -546,10 +556,11 @@ class TweenSystem final : public System {
     bool initialised_ = false;
     // The records, one row each across these columns, in creation order.
     std::vector<ObjectRef> target_;
-    std::vector<Lane> lanes_; // the object unchecked, and alive_ whether it still exists
+    std::vector<Object*> objects_; // the same, unchecked, and whether it still exists
     std::vector<std::weak_ptr<Object>> alive_;
     std::vector<Timing> timing_;
-    std::vector<Vec3> end_;
+    std::vector<Vec3> from_, end_;
+    std::vector<Lane> lanes_; // of steady records
     std::vector<uint8_t> state_;
     std::vector<Detail> detail_;
     std::vector<Id> ids_;
