@@ -1,8 +1,9 @@
 // The tween facility. Tweens are kept in creation order as packed columns: the timing and the end
-// values every frame reads, apart from what only the rarer kinds need. Each frame the eased
-// fraction of every steady move and scale (all three axes, begun, not in its last frame) is worked
-// out in one tight pass over the columns; then, still in creation order so that the later tween
-// wins, those fractions are written to their objects and every other tween takes the general path
+// values every frame reads, apart from what only the rarer kinds need. Each frame, in creation
+// order so that the later tween wins, the steady moves and scales (all three axes, begun, not in
+// their last frame) are written at the eased fraction their timing gives, worked out once for
+// each run of records started together; a run of moves of siblings goes through one tight loop
+// that reads little more than the objects it writes. Every other tween takes the general path
 // (beginning, partial axes, turns, jumps, punches, callbacks, the last frame). Finished records,
 // and those whose object has gone, are compacted away after each step, so storage is reused and a
 // frame allocates nothing.
@@ -18,7 +19,6 @@
 #include <limits>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 namespace platform::tween {
@@ -305,7 +305,7 @@ class TweenSystem final : public System {
             detail.callbacks.reset(new Callbacks{std::move(o.onStart), std::move(o.onComplete)});
         Id id = nextId_++;
         target_.push_back(target);
-        objects_.push_back(target.get());
+        object_.push_back(target.get());
         from_.emplace_back();
         lanes_.emplace_back();
         alive_.push_back(target.get()->weak_from_this());
@@ -351,13 +351,13 @@ class TweenSystem final : public System {
             }
             // The objects lie wherever they were made: ask for them well before they are written.
             if (i + kAhead < batched) {
-                __builtin_prefetch(objects_[i + kAhead]); // its flags and the transform's fields
+                __builtin_prefetch(object_[i + kAhead]); // its flags and the transform's fields
             }
             uint8_t state = state_[i];
             known &= (state & kSameTiming) != 0;
             if (state & kDead) continue;
             // Most objects are plainly alive; the handle settles the rest (asked to go this frame).
-            Object* o = objects_[i];
+            Object* o = object_[i];
             if ((recheck && alive_[i].expired()) || o->destroyed()) o = target_[i].get();
             if (!o) {
                 state_[i] |= kDead;
@@ -386,7 +386,7 @@ class TweenSystem final : public System {
     // present; returns the first record it leaves to the general path (or `end`).
     size_t steadyRun(size_t i, size_t end, uint64_t now, float& fraction, bool& known) {
         const uint8_t* state = state_.data();
-        Object* const* object = objects_.data();
+        Object* const* object = object_.data();
         const Timing* timing = timing_.data();
         while (i < end) {
             uint8_t st = state[i];
@@ -427,42 +427,49 @@ class TweenSystem final : public System {
     // parent, so the parent's offset holds for the whole loop.
     template <bool kAtEnd>
     [[gnu::noinline]] size_t writeMoves(size_t i, size_t end, float fraction, const ParentOffset& parents) {
-        const uint8_t* state = state_.data();
-        Object* const* object = objects_.data();
-        const Lane* lane = lanes_.data();
-        const Vec3* last = end_.data();
-        const Object* parent = parents.parent;
-        Quad offset = quad(parents.offset);
-        Quad f = Quad{} + fraction;
-        // Record i, whose object is o; false when the loop ends before the next record, else o is
-        // the next one's. Away from the end the next record is known to be there.
-        auto write = [&](size_t & i, Object * &o, auto nearEnd) __attribute__((always_inline)) {
-            Transform& t = o->transform();
-            if (t.parent() != parent) return false;
-            Quad value = kAtEnd ? quad(last[i]) : lane[i].from + lane[i].change * f;
-            Quad q = value - offset;
-            Vec3 local{q[0], q[1], q[2]};
-            if (t.movesAlone()) [[likely]]
-                t.setLocalPosition(local);
-            else
-                writeTold(t, local);
-            ++i;
-            if constexpr (nearEnd)
-                if (i == end) return false;
-            if (state[i] != kMoveRun) return false;
-            o = object[i];
-            return !o->destroyed();
-        };
-        Object* o = object[i];
+        MoveRun run{state_.data(), object_.data(), lanes_.data(),        end_.data(),
+                    end,           parents.parent, quad(parents.offset), Quad{} + fraction};
+        Object* o = run.object[i];
         // Asking for the objects well before they are written, then the last few.
         size_t ahead = end > kAhead ? end - kAhead : 0;
         while (i < ahead) {
-            __builtin_prefetch(object[i + kAhead]);
-            if (!write(i, o, std::false_type{})) return i;
+            __builtin_prefetch(run.object[i + kAhead]);
+            if (!writeMove<kAtEnd, false>(run, i, o)) return i;
         }
-        while (write(i, o, std::true_type{})) {
+        while (writeMove<kAtEnd, true>(run, i, o)) {
         }
         return i;
+    }
+
+    // What writeMoves reads, in one place for its steps.
+    struct MoveRun {
+        const uint8_t* state;
+        Object* const* object;
+        const Lane* lane;
+        const Vec3* last;
+        size_t end;
+        const Object* parent;
+        Quad offset, fraction;
+    };
+
+    // Writes record i, whose object is o; false when the run ends before the next record, else i and
+    // o are the next one's. Away from the end (not kNearEnd) the next record is known to be there.
+    template <bool kAtEnd, bool kNearEnd>
+    [[gnu::always_inline]] static bool writeMove(const MoveRun& run, size_t& i, Object*& o) {
+        Transform& t = o->transform();
+        if (t.parent() != run.parent) return false;
+        Quad value = kAtEnd ? quad(run.last[i]) : run.lane[i].from + run.lane[i].change * run.fraction;
+        Quad q = value - run.offset;
+        Vec3 local{q[0], q[1], q[2]};
+        if (t.movesAlone()) [[likely]]
+            t.setLocalPosition(local);
+        else
+            writeTold(t, local);
+        ++i;
+        if (kNearEnd && i == run.end) return false;
+        if (run.state[i] != kMoveRun) return false;
+        o = run.object[i];
+        return !o->destroyed();
     }
 
     // A write that tells the colliders on the object or its children, out of the loop's way.
@@ -483,7 +490,7 @@ class TweenSystem final : public System {
     Row rowAt(size_t i) { return {timing_[i], detail_[i], from_[i], end_[i]}; }
 
     void reserve(size_t n) {
-        target_.reserve(n), objects_.reserve(n), alive_.reserve(n), timing_.reserve(n), from_.reserve(n),
+        target_.reserve(n), object_.reserve(n), alive_.reserve(n), timing_.reserve(n), from_.reserve(n),
             end_.reserve(n), lanes_.reserve(n);
         state_.reserve(n), detail_.reserve(n), ids_.reserve(n);
     }
@@ -522,7 +529,7 @@ class TweenSystem final : public System {
             if (state_[i] & kDead) continue;
             if (i != j) {
                 target_[j] = std::move(target_[i]);
-                objects_[j] = objects_[i];
+                object_[j] = object_[i];
                 from_[j] = from_[i];
                 lanes_[j] = lanes_[i];
                 alive_[j] = std::move(alive_[i]);
@@ -534,7 +541,7 @@ class TweenSystem final : public System {
             }
             ++j;
         }
-        target_.resize(j), objects_.resize(j), alive_.resize(j), timing_.resize(j), from_.resize(j),
+        target_.resize(j), object_.resize(j), alive_.resize(j), timing_.resize(j), from_.resize(j),
             end_.resize(j), lanes_.resize(j);
         state_.resize(j), detail_.resize(j), ids_.resize(j);
         // Neighbours have changed.
@@ -556,7 +563,7 @@ class TweenSystem final : public System {
     bool initialised_ = false;
     // The records, one row each across these columns, in creation order.
     std::vector<ObjectRef> target_;
-    std::vector<Object*> objects_; // the same, unchecked, and whether it still exists
+    std::vector<Object*> object_; // the same, unchecked, and whether it still exists
     std::vector<std::weak_ptr<Object>> alive_;
     std::vector<Timing> timing_;
     std::vector<Vec3> from_, end_;
