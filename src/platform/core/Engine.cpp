@@ -138,10 +138,9 @@ namespace {
 } // namespace
 
 ObjectRef Engine::find(std::string_view name) const {
-    ObjectRef found = state_->byName.find(name, [](Object* o) { return o->activeInHierarchy(); });
-    if (!found) [[unlikely]]
-        found = notFound("no active object named", name);
-    return found;
+    if (Object* o = state_->byName.find(name, [](Object* o) { return o->activeInHierarchy(); })) [[likely]]
+        return o;
+    return notFound("no active object named", name);
 }
 
 ObjectRef Engine::findWithTag(std::string_view tag) const {

@@ -7,8 +7,6 @@
 // object's parents until something that could change the answer happens.
 #pragma once
 
-#include "platform/core/Object.h"
-
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -30,10 +28,9 @@ class NameIndex {
     void noteDead(const Object& o);
     // Drops the objects for which isDead(Object*) holds from the names noted since the last sweep.
     template <class F> void sweep(F&& isDead);
-    // The first object under the name, in the order added, that accept(Object*) takes; an empty
-    // handle when none. accept's yes for the name's first object is remembered until
-    // forgetAnswers().
-    template <class F> ObjectRef find(std::string_view name, F&& accept) const;
+    // The first object under the name, in the order added, that accept(Object*) takes; nullptr when none.
+    // accept's yes for the name's first object is remembered until forgetAnswers().
+    template <class F> Object* find(std::string_view name, F&& accept) const;
     // What accept says of some object may have changed (it was destroyed, shown, hidden or moved
     // to another parent).
     void forgetAnswers() {
@@ -125,7 +122,7 @@ class NameIndex {
     void sweepEntry(uint32_t entry, bool (*isDead)(const void*, Object*), const void* context);
     void forgetAllAnswers();
     // A lookup whose answer is not remembered.
-    template <class F> [[gnu::noinline]] ObjectRef findAfresh(const Slot& s, F& accept) const;
+    template <class F> [[gnu::noinline]] Object* findAfresh(const Slot& s, F& accept) const;
 
     std::vector<Slot> slots_; // a power of two long, at most three quarters full: small
                               // enough to stay in cache among many names
@@ -147,16 +144,16 @@ inline uint64_t NameIndex::hashOf(std::string_view name, const Key& key) {
     return h ^ (h >> 32);
 }
 
-template <class F> ObjectRef NameIndex::find(std::string_view name, F&& accept) const {
+template <class F> Object* NameIndex::find(std::string_view name, F&& accept) const {
     size_t at = slotOf(name);
-    if (at == kNone) return {};
+    if (at == kNone) return nullptr;
     const Slot& s = slots_[at];
     if (s.accepted == answers_) [[likely]]
         return s.first;
     return findAfresh(s, accept);
 }
 
-template <class F> ObjectRef NameIndex::findAfresh(const Slot& s, F& accept) const {
+template <class F> Object* NameIndex::findAfresh(const Slot& s, F& accept) const {
     if (accept(s.first)) {
         s.accepted = answers_;
         return s.first;
@@ -164,7 +161,7 @@ template <class F> ObjectRef NameIndex::findAfresh(const Slot& s, F& accept) con
     const std::vector<Object*>& all = entries_[s.entry].objects;
     for (size_t k = 1; k < all.size(); ++k)
         if (accept(all[k])) return all[k];
-    return {};
+    return nullptr;
 }
 
 template <class F> void NameIndex::sweep(F&& isDead) {
