@@ -9,6 +9,7 @@
 //             ?speed=N     N engine frames per display frame (1 to 16; quick test runs)
 #include "app/Startup.h"
 #include "autoplay/Autoplay.h"
+#include "backend/audio/LateSoundDevice.h"
 #include "backend/audio/SoundDevice.h"
 #include "backend/web/WebCanvas.h"
 #include "backend/web/WebRunner.h"
@@ -129,7 +130,12 @@ void start(const Options& o) {
     platform::Engine& engine = game->engine;
     app::registerGame(engine.registry());
     engine.log().setSink(stdout, false);
-    engine.system<platform::Audio>().setDevice(backend::openAudio(engine.log()));
+    // The audio context and the clips' samples wait for the first picture; sound cannot start
+    // before the first touch anyway.
+    auto late =
+        std::make_unique<backend::LateSoundDevice>([&engine] { return backend::openAudio(engine.log()); });
+    backend::LateSoundDevice* sound = late.get();
+    engine.system<platform::Audio>().setDevice(std::move(late));
     engine.app().usePlayerSettingsStore(std::make_unique<backend::LocalStorageSettings>(),
                                         [&engine](const std::string& line) { engine.log().write(line); });
     app::startGame(engine, {.assets = kAssets,
@@ -142,6 +148,8 @@ void start(const Options& o) {
     if (o.autoplay) run.input = &game->autoplay.emplace();
     run.framesPerDisplayFrame = o.speed;
     run.onEnd = finish;
+    // A few milliseconds of clips a display frame, so the title keeps moving.
+    run.afterFirstPicture = [sound] { return sound->step(0.004); };
     try {
         backend::startWeb(engine, std::move(run));
     } catch (const backend::WebError& e) {

@@ -117,8 +117,12 @@ struct WebLoop {
 
     void paint() {
         driver.draw();
-        if (!drawn) cupcake_mark_first_frame();
-        drawn = true;
+        if (!drawn) {
+            cupcake_mark_first_frame();
+            drawn = true;
+            return;
+        }
+        if (run.afterFirstPicture && !run.afterFirstPicture()) run.afterFirstPicture = nullptr;
     }
 
     void frame() {
