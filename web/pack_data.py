@@ -2,7 +2,8 @@
 # Packs the web build's asset folder into one file, cupcake.data, that the page fetches from its
 # first moment and lays out as /assets/... in its file system (index.html). The layout:
 #   "CPAK", the index's length (4 bytes, little-endian), the index (UTF-8 JSON: [[path, bytes], ...]
-#   with paths from the file system's root), then each file's bytes in the index's order.
+#   with paths from the file system's root), then each file's bytes in the index's order. JSON
+#   files go in without their spaces and line breaks.
 # Usage: pack_data.py ASSETS_FOLDER OUT_FILE
 import json
 import os
@@ -28,7 +29,11 @@ def main():
     index = []
     for name, path in files:
         with open(path, "rb") as f:
-            blobs.append(f.read())
+            blob = f.read()
+        # JSON without its layout: the same values, fewer bytes to fetch and to parse.
+        if name.endswith(".json"):
+            blob = json.dumps(json.loads(blob), separators=(",", ":"), ensure_ascii=False).encode("utf-8")
+        blobs.append(blob)
         index.append([name, len(blobs[-1])])
     head = json.dumps(index, separators=(",", ":")).encode("utf-8")
     tmp = out + ".tmp"
