@@ -110,8 +110,6 @@ WebCanvas::WebCanvas(std::string selector) : selector_(std::move(selector)) {
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.failIfMajorPerformanceCaveat = EM_FALSE; // software drawing is still drawing
     attributes.enableExtensionsByDefault = EM_FALSE;
-    // The page makes its context early with these same attributes (web/index.html), and this
-    // call takes that one.
     context_ = emscripten_webgl_create_context(selector_.c_str(), &attributes);
     if (context_ <= 0)
         throw WebError("cannot open a WebGL 1 context on \"" + selector_ + "\" (error " +
@@ -163,8 +161,7 @@ bool WebCanvas::fit() {
     if (pw == pixelWidth_ && ph == pixelHeight_) return false;
     pixelWidth_ = pw;
     pixelHeight_ = ph;
-    // A canvas already at this size (the page makes it so before the game starts) keeps its
-    // drawing buffer: setting the size makes a new one.
+    // A canvas already at this size keeps its drawing buffer: setting the size makes a new one.
     int now_w = 0, now_h = 0;
     emscripten_get_canvas_element_size(selector_.c_str(), &now_w, &now_h);
     if (now_w != pw || now_h != ph) emscripten_set_canvas_element_size(selector_.c_str(), pw, ph);
