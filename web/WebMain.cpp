@@ -23,8 +23,10 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 // clang-format off
@@ -114,6 +116,25 @@ Options parseQuery(std::string_view query) {
     return o;
 }
 
+// Fills the clip table from the build's index of the sound files (web/ClipIndex.cpp: "NAME SECONDS
+// loop|once" a line), each clip's file beside it as NAME.wav.
+void readClipIndex(const std::string& folder, platform::SoundClips& clips) {
+    const std::string path = folder + "/lengths.txt";
+    std::ifstream in(path);
+    if (!in) throw platform::ContentError("sound index " + path + ": cannot be read");
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.empty()) continue;
+        std::istringstream fields(line);
+        std::string name, mode, extra;
+        double seconds = 0;
+        if (!(fields >> name >> seconds >> mode) || (mode != "loop" && mode != "once") || (fields >> extra))
+            throw platform::ContentError("sound index " + path + " line " + std::to_string(number) +
+                                         ": expected \"NAME SECONDS loop|once\", got \"" + line + "\"");
+        clips.set(name, seconds, mode == "loop", folder + "/" + name + ".wav");
+    }
+}
+
 // What lives as long as the page.
 struct Game {
     platform::Engine engine;
@@ -135,12 +156,14 @@ void start(const Options& o) {
     auto late =
         std::make_unique<backend::LateSoundDevice>([&engine] { return backend::openAudio(engine.log()); });
     backend::LateSoundDevice* sound = late.get();
+    const std::string sounds = std::string(kAssets) + "/sounds";
+    readClipIndex(sounds, engine.system<platform::Audio>().clips());
     engine.system<platform::Audio>().setDevice(std::move(late));
     engine.app().usePlayerSettingsStore(std::make_unique<backend::LocalStorageSettings>(),
                                         [&engine](const std::string& line) { engine.log().write(line); });
     app::startGame(engine, {.assets = kAssets,
                             .artIndex = std::string(kAssets) + "/art/frames.json",
-                            .sounds = std::string(kAssets) + "/sounds",
+                            .sounds = {}, // the clip table comes from the index above
                             .ads = o.ads,
                             .scene = o.scene});
 
