@@ -43,6 +43,10 @@ EM_JS(void, cupcake_mark_exit, (int status, const char* message), {
     window.cupcakeExit = {status: status, message: UTF8ToString(message)};
     document.body.classList.add("ended");
 });
+// Whether the page has laid out the sound files (index.html): 0 not yet, 1 done or given up.
+EM_JS(int, cupcake_sounds_arrived, (), {
+    return window.cupcakeSounds === "ready" || window.cupcakeSounds === "failed" ? 1 : 0;
+});
 // clang-format on
 
 namespace {
@@ -171,8 +175,9 @@ void start(const Options& o) {
     if (o.autoplay) run.input = &game->autoplay.emplace();
     run.framesPerDisplayFrame = o.speed;
     run.onEnd = finish;
-    // A few milliseconds of clips a display frame, so the title keeps moving.
-    run.afterFirstPicture = [sound] { return sound->step(0.004); };
+    // Once the sound files are here, a few milliseconds of clips a display frame, so the title
+    // keeps moving.
+    run.afterFirstPicture = [sound] { return !cupcake_sounds_arrived() || sound->step(0.004); };
     try {
         backend::startWeb(engine, std::move(run));
     } catch (const backend::WebError& e) {

@@ -41,7 +41,7 @@ after(async () => {
 describe("the web build", () => {
   test("fits the download budget: script, wasm and packed data under 4 MB", () => {
     const sizes = Object.fromEntries(
-      ["cupcake.js", "cupcake.wasm", "cupcake.data"].map((f) => [f, statSync(join(site, f)).size]),
+      ["cupcake.js", "cupcake.wasm", "cupcake.data", "cupcake-sounds.data"].map((f) => [f, statSync(join(site, f)).size]),
     );
     figures.bytes = { ...sizes, total: Object.values(sizes).reduce((a, b) => a + b, 0) };
     assert.ok(figures.bytes.total < 4 * 1024 * 1024, `too big: ${JSON.stringify(figures.bytes)}`);
@@ -70,6 +70,9 @@ describe("the web build", () => {
     await page.touchscreen.tap(play.x, play.y);
     await waitScene(page, 1);
     await page.waitForFunction(() => window.cupcakeAudio.every((c) => c.state === "running"));
+    // The sound files, fetched after the first picture, have been laid out.
+    await page.waitForFunction(() => window.cupcakeSounds !== "loading");
+    assert.equal(await page.evaluate(() => window.cupcakeSounds), "ready");
     await page.screenshot({ path: screenshotPath("kitchen-after-tap.png") });
 
     // The browser's back gesture steps back a scene and the page stays.
