@@ -139,6 +139,7 @@ TEST(ObjectRef, HandlesAndComponentsOutliveTheirEngine) {
     ObjectRef found, made, missing, child;
     std::shared_ptr<Component> part;
     Ref<OnDetach> partRef;
+    std::shared_ptr<Object> held; // kept past its engine, as a callback's capture might
     {
         Engine engine;
         engine.registry().add<OnDetach>("OnDetach");
@@ -149,6 +150,7 @@ TEST(ObjectRef, HandlesAndComponentsOutliveTheirEngine) {
         auto& c = made->add<OnDetach>();
         part = c.self<Component>();
         partRef = made->ref<OnDetach>();
+        held = child->weak_from_this().lock();
         EXPECT_TRUE(found);
         EXPECT_TRUE(part->isLive());
         EXPECT_EQ(part->typeName(), "OnDetach");
@@ -164,6 +166,10 @@ TEST(ObjectRef, HandlesAndComponentsOutliveTheirEngine) {
     EXPECT_THROW(part->object(), MissingObject);
     EXPECT_EQ(part->typeName(), "?");
     EXPECT_FALSE(partRef);
+    // Hiding or showing what is left of an object reaches for no engine.
+    held->setActive(false);
+    held->setActive(true);
+    EXPECT_FALSE(ObjectRef(held.get()));
     // A new engine's objects take the freed places; the old handles stay empty.
     Engine next;
     for (int i = 0; i < 20; ++i)

@@ -227,7 +227,8 @@ void Transform::setParent(Object* parent, bool keepWorld) {
         old.hasChildren_ = !old.children_.empty();
     }
     parent_ = parent;
-    M::state(owner_.engine()).byName.forgetAnswers(); // lookups ask whether every parent is active
+    // Lookups ask whether every parent is active (a destroyed object may outlive its engine).
+    if (owner_.alive()) M::state(owner_.engine()).byName.forgetAnswers();
     if (parent_) {
         parent_->transform().children_.push_back(&owner_);
         parent_->transform().hasChildren_ = true;
@@ -277,7 +278,7 @@ void queueTree(Object& o, Engine& e) {
 void Object::setActive(bool on) {
     if (active_ == on) return;
     active_ = on;
-    M::state(engine_).byName.forgetAnswers();
+    if (!dead_) M::state(engine_).byName.forgetAnswers();
     if (on && activeInHierarchy()) queueTree(*this, engine_);
 }
 
