@@ -33,8 +33,11 @@ Engine::~Engine() {
     for (auto& o : state_->objects)
         for (auto& c : M::components(*o))
             guard([&] { c->onDetach(); });
-    for (auto& o : state_->objects)
+    // An object held past its engine (by a callback's capture) keeps no pointer to the others.
+    for (auto& o : state_->objects) {
         M::kill(*o);
+        M::forgetFamily(o->transform());
+    }
     state_->objects.clear();
     state_->systems.clear();
 }

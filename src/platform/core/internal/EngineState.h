@@ -46,6 +46,11 @@ struct ObjectModel {
         t.hasChildren_ = !t.children_.empty();
     }
     static void detachFromParent(Transform& t) { t.parent_ = nullptr; }
+    static void forgetFamily(Transform& t) {
+        t.parent_ = nullptr;
+        t.children_.clear();
+        t.hasChildren_ = false;
+    }
     // The local values of src, without raising the changed flag.
     static void copyLocal(Transform& to, const Transform& src) {
         to.localPosition_ = src.localPosition_;
