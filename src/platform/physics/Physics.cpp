@@ -30,15 +30,11 @@ float halfSize(float v) {
 
 } // namespace
 
-// The world-aligned box around the shape and its widened bounds for the quick test.
-void Physics::settleBounds(Collider::Shape& s) {
+// The world-aligned box around the shape.
+void Physics::settleReach(Collider::Shape& s) {
     const Collider::Box& b = s.box;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 3; ++k)
         s.reach[k] = std::fabs(b.axis[0][k]) + std::fabs(b.axis[1][k]) + std::fabs(b.axis[2][k]);
-        double centre = b.center[k], reach = s.reach[k], margin = 1e-4 * (std::fabs(centre) + reach);
-        s.low[k] = centre - reach - margin;
-        s.high[k] = centre + reach + margin;
-    }
 }
 
 Collider::Shape Physics::shapeOf(const Collider::Box& b) {
@@ -52,7 +48,7 @@ Collider::Shape Physics::shapeOf(const Collider::Box& b) {
         else
             s.unit[i] = b.axis[i] * (1.0f / len);
     }
-    settleBounds(s);
+    settleReach(s);
     return s;
 }
 
@@ -78,82 +74,131 @@ struct Physics::RayAxes {
     // 1 / the direction, and +infinity where the direction is 0: a box's bounds times it are then
     // -infinity, +infinity or not a number (a bound at 0), so an axis the ray does not move along
     // rules a box out exactly when the origin lies outside its bounds on that axis, with no branch.
-    double inverse[3];
-    // What moves a box's bounds into the ray's frame with the margin the origin adds
-    // (1e-4 |origin| + 1e-5): -origin - margin for the low bound, -origin + margin for the high.
-    double lowShift[3], highShift[3];
+    float inverse[3];
+    // Per axis, the row of the bound the ray meets first (the low one unless the ray runs down the
+    // axis) and of the other, and what moves each into the ray's frame with the margin the origin
+    // adds (1e-4 |origin| + 1e-5): -origin - margin for a low bound, -origin + margin for a high.
+    size_t enter[3], leave[3];
+    float enterShift[3], leaveShift[3];
 };
 
 namespace {
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+#if defined(__SSE2__)
+// For each set of passing lanes of a block, those lanes in order (the rest is never counted) and
+// how many they are.
+alignas(16) constexpr uint32_t kPassing[16][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0},
+                                                  {2, 0, 0, 0}, {0, 2, 0, 0}, {1, 2, 0, 0}, {0, 1, 2, 0},
+                                                  {3, 0, 0, 0}, {0, 3, 0, 0}, {1, 3, 0, 0}, {0, 1, 3, 0},
+                                                  {2, 3, 0, 0}, {0, 2, 3, 0}, {1, 2, 3, 0}, {0, 1, 2, 3}};
+constexpr uint8_t kPassingCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+#endif
 } // namespace
+
+// The bounds of the quick test: the world-aligned box around the shape widened by 1e-4 of the
+// box's distance from the world origin and its reach.
+void Physics::storeBounds(size_t slot, Vec3 c, Vec3 reach) const {
+    float* b = bounds_.data() + (slot / kLanes) * kBlock + slot % kLanes;
+    for (int k = 0; k < 3; ++k) {
+        float margin = 1e-4f * (std::fabs(c[k]) + reach[k]);
+        b[kLanes * k] = c[k] - reach[k] - margin;
+        b[kLanes * (3 + k)] = c[k] + reach[k] + margin;
+    }
+}
 
 // A quick test against the world-aligned box around the shape, widened by far more than the float
 // error of the exact test: by 1e-4 of the distances of the box and of the ray's origin from the
-// world origin (at least 1e-4 of the box's distance from the ray's origin) and 1e-5. False only
-// where the exact test cannot hit, so the result of a cast is the same with it or without it.
-// Worked in double; anything not a number never rules a box out. Every axis is worked out with no
-// early way out, two boxes at a time, so there is no branch to mispredict.
+// world origin and the box's reach, and 1e-5. False only where the exact test cannot hit, so the
+// result of a cast is the same with it or without it.
+//
+// Worked in float, four boxes at a time. That stays on the safe side: each end of a box's span
+// along the ray carries a few roundings of at most 2^-24 of the distances involved (the bounds and
+// shifts, their sum, the inverse, the product), under 1e-6 of them, while the widening is 1e-4 of
+// the same distances; so every span computed here holds the true span widened by more than 99% of
+// the margins. Rounding keeps order, overflow to an infinity included, so the bound met first
+// gives the start of the span without comparing the two ends. A value that is not a number sets no
+// limit (the selects keep the running span), so it never rules a box out. The running span starts
+// at the origin, which also drops boxes behind the ray; no axis has an early way out, so there is
+// no branch to mispredict.
 size_t Physics::quickTests(const RayAxes& r) const {
     size_t n = colliders_.size(), count = 0;
-    const double* b = bounds_.data();
+    const float* b = bounds_.data();
+    uint32_t* hits = hits_.data();
 #if defined(__SSE2__)
-    __m128d zero = _mm_setzero_pd();
-    __m128d inverse[3], lowShift[3], highShift[3];
+    __m128 inverse[3], enterShift[3], leaveShift[3];
     for (int k = 0; k < 3; ++k) {
-        inverse[k] = _mm_set1_pd(r.inverse[k]);
-        lowShift[k] = _mm_set1_pd(r.lowShift[k]);
-        highShift[k] = _mm_set1_pd(r.highShift[k]);
+        inverse[k] = _mm_set1_ps(r.inverse[k]);
+        enterShift[k] = _mm_set1_ps(r.enterShift[k]);
+        leaveShift[k] = _mm_set1_ps(r.leaveShift[k]);
     }
-    for (size_t at = 0; at < n; at += 2, b += kBlock) {
-        __m128d near = _mm_set1_pd(-kInfinity), far = _mm_set1_pd(kInfinity);
-        auto axis = [&](int k) {
-            __m128d t1 = _mm_mul_pd(_mm_add_pd(_mm_loadu_pd(b + 2 * k), lowShift[k]), inverse[k]);
-            __m128d t2 = _mm_mul_pd(_mm_add_pd(_mm_loadu_pd(b + 6 + 2 * k), highShift[k]), inverse[k]);
-            // The selects of the one-box form: lo = t1 > t2 ? t2 : t1, near = near < lo ? lo : near.
-            __m128d lo = _mm_min_pd(t2, t1), hi = _mm_max_pd(t1, t2);
-            near = _mm_max_pd(lo, near);
-            far = _mm_min_pd(hi, far);
+    const size_t enter0 = r.enter[0], enter1 = r.enter[1], enter2 = r.enter[2];
+    const size_t leave0 = r.leave[0], leave1 = r.leave[1], leave2 = r.leave[2];
+    __m128i slots = _mm_setzero_si128(), step = _mm_set1_epi32(int(kLanes));
+    for (size_t at = 0; at < n; at += kLanes, b += kBlock) {
+        __m128 near = _mm_setzero_ps(), far = _mm_set1_ps(kInfinity);
+        // near = near < t ? t : near and far = t < far ? t : far, keeping the old where t is not a number.
+        auto axis = [&](int k, size_t enter, size_t leave) {
+            near =
+                _mm_max_ps(_mm_mul_ps(_mm_add_ps(_mm_loadu_ps(b + enter), enterShift[k]), inverse[k]), near);
+            far = _mm_min_ps(_mm_mul_ps(_mm_add_ps(_mm_loadu_ps(b + leave), leaveShift[k]), inverse[k]), far);
         };
-        axis(0), axis(1), axis(2);
-        int missed = _mm_movemask_pd(_mm_or_pd(_mm_cmpgt_pd(near, far), _mm_cmplt_pd(far, zero)));
-        // Written either way, kept when it passed; the lane past the last box never counts.
-        hits_[count] = uint32_t(at);
-        count += ~missed & 1;
-        hits_[count] = uint32_t(at + 1);
-        count += (~missed >> 1) & (at + 1 < n);
+        axis(0, enter0, leave0), axis(1, enter1, leave1), axis(2, enter2, leave2);
+        int passed = _mm_movemask_ps(_mm_cmpngt_ps(near, far));
+        // Written whole, kept as far as the lanes passed: hits_ has room for a block past the end.
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(hits + count),
+            _mm_add_epi32(slots, _mm_load_si128(reinterpret_cast<const __m128i*>(kPassing[passed]))));
+        count += kPassingCount[passed];
+        slots = _mm_add_epi32(slots, step);
     }
+    // The lanes past the last box come last in the list.
+    while (count > 0 && hits[count - 1] >= n)
+        --count;
 #else
     for (size_t at = 0; at < n; ++at) {
-        const double* box = b + (at / 2) * kBlock + at % 2;
-        double near = -kInfinity, far = kInfinity;
+        const float* box = b + (at / kLanes) * kBlock + at % kLanes;
+        float near = 0, far = kInfinity;
         for (int k = 0; k < 3; ++k) {
-            double t1 = (box[2 * k] + r.lowShift[k]) * r.inverse[k];
-            double t2 = (box[6 + 2 * k] + r.highShift[k]) * r.inverse[k];
-            bool swap = t1 > t2;
-            double lo = swap ? t2 : t1, hi = swap ? t1 : t2;
-            near = near < lo ? lo : near;
-            far = hi < far ? hi : far;
+            float t1 = (box[r.enter[k]] + r.enterShift[k]) * r.inverse[k];
+            float t2 = (box[r.leave[k]] + r.leaveShift[k]) * r.inverse[k];
+            near = near < t1 ? t1 : near;
+            far = t2 < far ? t2 : far;
         }
-        if (!(near > far) && !(far < 0)) hits_[count++] = uint32_t(at);
+        if (!(near > far)) hits[count++] = uint32_t(at);
     }
 #endif
     return count;
 }
 
-void Physics::storeBounds(uint32_t slot, const Collider::Shape& s) const {
-    double* b = bounds_.data() + (slot / 2) * kBlock + slot % 2;
-    for (int k = 0; k < 3; ++k) {
-        b[2 * k] = s.low[k];
-        b[6 + 2 * k] = s.high[k];
-    }
-}
-
 void Physics::refresh() const {
     if (!stale_) return;
     stale_ = false;
-    for (Collider* c : colliders_)
-        if (Object* o = c->attachedObject()) c->shapeAt(o->transform());
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        Slot& s = slots_[i];
+        const Transform& t = *s.transform;
+        uint32_t version = t.worldVersion();
+        if (s.ready && s.version == version) continue;
+        if (!s.ready) {
+            // The size-only part of the box, kept until its centre or size changes.
+            const Collider& c = *colliders_[i];
+            s.centre = c.center_;
+            s.half = {halfSize(c.size_.x), halfSize(c.size_.y), halfSize(c.size_.z)};
+            s.plain = std::isfinite(s.centre.x) && std::isfinite(s.centre.y) && std::isfinite(s.centre.z) &&
+                      s.half.x < 1e18f && s.half.y < 1e18f && s.half.z < 1e18f;
+        }
+        const Mat4& m = t.worldMatrix();
+        if (t.worldPlain_ && s.plain) {
+            // What refreshShape finds on a transform that only moves: the centre moved by the
+            // translation (the matrix's zeros times a finite centre add nothing) and the half sizes.
+            storeBounds(i, {s.centre.x + m.m[12], s.centre.y + m.m[13], s.centre.z + m.m[14]}, s.half);
+        } else {
+            const Collider::Shape& shape = colliders_[i]->shapeAt(t);
+            storeBounds(i, shape.box.center, shape.reach);
+        }
+        s.version = version;
+        s.ready = true;
+    }
 }
 
 // Slab test in the box's own frame; the same arithmetic for cached and fresh shapes.
@@ -189,7 +234,7 @@ const Collider::Shape& Collider::refreshShape(const Transform& t) const {
     // Boxes that only move are the common case: their axes are the half sizes themselves.
     if (Physics::plainShape(t, half, shape_)) {
         shape_.box.center = m.point(center_);
-        Physics::settleBounds(shape_);
+        Physics::settleReach(shape_);
     } else {
         Box b;
         b.center = m.point(center_);
@@ -200,13 +245,12 @@ const Collider::Shape& Collider::refreshShape(const Transform& t) const {
     }
     shapeValid_ = true;
     shapeVersion_ = t.worldVersion();
-    if (world_) world_->storeBounds(slot_, shape_);
     return shape_;
 }
 
 void Collider::shapeChanged() {
     shapeValid_ = false;
-    if (world_) world_->noteMoved();
+    if (world_) world_->noteChanged(slot_);
 }
 
 void Collider::setCenter(Vec3 c) {
@@ -232,8 +276,9 @@ void Physics::add(Collider* c) {
     c->id_ = nextId_++;
     c->slot_ = uint32_t(colliders_.size());
     colliders_.push_back(c);
-    bounds_.resize((colliders_.size() + 1) / 2 * kBlock);
-    hits_.resize(colliders_.size() + 1);
+    slots_.push_back({.transform = &c->object().transform()});
+    bounds_.resize((colliders_.size() + kLanes - 1) / kLanes * kBlock);
+    hits_.resize(colliders_.size() + kLanes);
     c->shapeChanged();
     c->object().transform().watchers_ += 1;
 }
@@ -243,14 +288,16 @@ void Physics::remove(Collider* c) {
     if (Object* o = c->attachedObject()) o->transform().watchers_ -= 1;
     auto at = std::find(colliders_.begin(), colliders_.end(), c);
     if (at == colliders_.end()) return;
-    // The later ones move up a slot, their bounds with them.
-    for (auto next = at + 1; next != colliders_.end(); ++next) {
-        Collider* moved = *next;
-        moved->slot_ -= 1;
-        storeBounds(moved->slot_, moved->shape_);
-    }
+    // The later ones move up a slot; their bounds are made again at the next cast.
+    size_t from = size_t(at - colliders_.begin());
+    for (auto next = at + 1; next != colliders_.end(); ++next)
+        (*next)->slot_ -= 1;
     colliders_.erase(at);
-    bounds_.resize((colliders_.size() + 1) / 2 * kBlock);
+    slots_.erase(slots_.begin() + ptrdiff_t(from));
+    for (size_t i = from; i < slots_.size(); ++i)
+        slots_[i].ready = false;
+    stale_ = true;
+    bounds_.resize((colliders_.size() + kLanes - 1) / kLanes * kBlock);
 }
 
 bool Physics::usable(const Collider* c) {
@@ -267,10 +314,14 @@ std::optional<RaycastHit> Physics::cast(const Ray& ray, float maxDistance, Wante
     std::optional<RaycastHit> best;
     RayAxes axes{};
     for (int k = 0; k < 3; ++k) {
-        double origin = ray.origin[k], margin = 1e-4 * std::fabs(origin) + 1e-5;
-        axes.lowShift[k] = -origin - margin;
-        axes.highShift[k] = -origin + margin;
-        axes.inverse[k] = ray.direction[k] == 0 ? kInfinity : 1.0 / double(ray.direction[k]);
+        float origin = ray.origin[k], margin = 1e-4f * std::fabs(origin) + 1e-5f;
+        float low = -origin - margin, high = -origin + margin;
+        bool down = ray.direction[k] < 0;
+        axes.enter[k] = kLanes * size_t(down ? 3 + k : k);
+        axes.leave[k] = kLanes * size_t(down ? k : 3 + k);
+        axes.enterShift[k] = down ? high : low;
+        axes.leaveShift[k] = down ? low : high;
+        axes.inverse[k] = ray.direction[k] == 0 ? kInfinity : 1.0f / ray.direction[k];
     }
     refresh();
     // The boxes first: most are far from the ray, and what usable() asks costs more than the
@@ -281,7 +332,7 @@ std::optional<RaycastHit> Physics::cast(const Ray& ray, float maxDistance, Wante
         Object* o = c->attachedObject();
         if (!o) continue;
         if (!c->enabled() || !c->isLive() || !o->activeInHierarchy() || !wanted(o->layer())) continue;
-        auto t = hitShape(ray, c->shape_);
+        auto t = hitShape(ray, c->shapeAt(o->transform()));
         if (!t || *t > maxDistance || (best && *t >= best->distance)) continue;
         best = RaycastHit{c, o, *t, ray.origin + ray.direction * *t};
     }
