@@ -198,6 +198,26 @@ TEST(RayCast, NearestOfTheExactHitsAmongManyBoxes) {
     child.transform().setLocalPosition({1, 1, 0});
     child.add<Collider>().setSize({2, 2, 2});
     boxes.push_back(&child);
+    // Unturned and unscaled themselves, but not only moved through their parents; and one turned
+    // by -0, which the matrix takes the general way.
+    Object& scaled = *e.create("scaled");
+    scaled.transform().setPosition({-30, -30, 0});
+    scaled.transform().setLocalScale({2, 3, 1});
+    // (Not under the scaled one: a turn under a stretch skews the box, which the exact test does
+    // not take as its true shape.)
+    Object& turned = *e.create("turned", &parent);
+    turned.transform().setLocalEuler({0, 0, 50});
+    for (Object* p : {&scaled, &turned, &child}) {
+        Object& o = *e.create(std::string("under ") + p->name(), p);
+        o.transform().setLocalPosition({2, 1, 0});
+        o.add<Collider>().setSize({1, 2, 1});
+        boxes.push_back(&o);
+    }
+    Object& minusZero = *e.create("minus zero");
+    minusZero.transform().setPosition({12, -12, 0});
+    minusZero.transform().setLocalEuler({-0.0f, 0, 0});
+    minusZero.add<Collider>().setSize({1, 1, 1});
+    boxes.push_back(&minusZero);
     Object& ignored = *e.create("ignored");
     ignored.setLayer(kIgnoreRaycastLayer);
     Object& hidden = *e.create("hidden");
@@ -267,7 +287,37 @@ TEST(RayCast, NearestOfTheExactHitsAmongManyBoxes) {
     boxes[4]->transform().setLocalEuler({0, 0, 0});  // turned back straight
     boxes[5]->transform().setLocalEuler({0, 90, 0}); // no longer only moved
     parent.transform().setPosition({-40, 40, 8});
+    scaled.transform().setLocalScale({1, 1, 1});
     check("after a box is gone and others moved");
+}
+
+// Boxes at or beyond what a float holds: whatever the exact test makes of them, a cast makes too
+// (a value that is not a number never rules a box out).
+TEST(RayCast, BoxesBeyondFloatRangeAsTheExactTestHasThem) {
+    struct Case {
+        Vec3 centre, size;
+    };
+    const float inf = INFINITY, nan = NAN;
+    for (Case k : {Case{{nan, 0, 0}, {1, 1, 1}}, Case{{0, 0, 0}, {inf, 1, 1}}, Case{{0, 0, 0}, {nan, 1, 1}},
+                   Case{{3e38f, 0, 0}, {3e38f, 1, 1}}, Case{{-3e38f, 5, 0}, {1e30f, 1e30f, 1}},
+                   Case{{0, inf, 0}, {1, 1, 1}}}) {
+        Engine e;
+        Object& o = *e.create("box");
+        o.transform().setPosition(k.centre);
+        o.add<Collider>().setSize(k.size);
+        e.tick({});
+        for (Ray ray :
+             {Ray{{0, 0, -10}, {0, 0, 1}}, Ray{{5, 5, 5}, {-1, 0, 0}}, Ray{{-3e38f, 0, 0}, {1, 0, 0}},
+              Ray{{1, 2, 3}, {0.6f, 0.8f, 0}}, Ray{{0, 0, 0}, {0, -1, 0}}, Ray{{inf, 0, 0}, {-1, 0, 0}},
+              Ray{{0, 0, 0}, {nan, 1, 0}}}) {
+            auto exact = Physics::intersect(ray, o.get<Collider>().worldBox());
+            auto hit = e.physics().raycast(ray, inf);
+            ASSERT_EQ(bool(exact), bool(hit)) << k.centre.x << " " << k.size.x << " from " << ray.origin.x;
+            if (exact) {
+                EXPECT_EQ(*exact, hit->distance);
+            }
+        }
+    }
 }
 
 // Casts keep packed bounds of every box: a box moved (itself or through its parent), resized or

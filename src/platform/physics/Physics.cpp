@@ -98,7 +98,7 @@ constexpr uint8_t kPassingCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3,
 
 // The bounds of the quick test: the world-aligned box around the shape widened by 1e-4 of the
 // box's distance from the world origin and its reach.
-void Physics::storeBounds(size_t slot, Vec3 c, Vec3 reach) const {
+inline void Physics::storeBounds(size_t slot, Vec3 c, Vec3 reach) const {
     float* b = bounds_.data() + (slot / kLanes) * kBlock + slot % kLanes;
     for (int k = 0; k < 3; ++k) {
         float margin = 1e-4f * (std::fabs(c[k]) + reach[k]);
@@ -171,6 +171,34 @@ size_t Physics::quickTests(const RayAxes& r) const {
     return count;
 }
 
+// The translation of a transform whose world matrix only moves it, as that matrix would have it,
+// without making the matrix when it is out of date: the refresh of a frame's moved boxes would
+// otherwise spend most of its time writing matrices nobody else may ask for. False when the
+// transform may turn or scale (its own values or its parent's matrix say so).
+inline bool Physics::movedOnly(const Transform& t, Vec3& at) {
+    if (!t.worldDirty_) {
+        const float* m = t.world_.m;
+        at = {m[12], m[13], m[14]};
+        return t.worldPlain_ && std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z);
+    }
+    // Unturned as the matrix takes it: turned by +0 about every axis (-0 goes the general way).
+    Vec3 e = t.localEuler(), s = t.localScale(), p = t.localPosition();
+    uint32_t turn[3];
+    std::memcpy(turn, &e, sizeof turn);
+    if ((turn[0] | turn[1] | turn[2]) != 0 || !(s.x == 1 && s.y == 1 && s.z == 1) || !std::isfinite(p.x) ||
+        !std::isfinite(p.y) || !std::isfinite(p.z))
+        return false;
+    at = p;
+    if (Object* parent = t.parent()) {
+        const Transform& pt = parent->transform();
+        const float* m = pt.worldMatrix().m;
+        if (!pt.worldPlain_ || !std::isfinite(m[12]) || !std::isfinite(m[13]) || !std::isfinite(m[14]))
+            return false;
+        at = {p.x + m[12], p.y + m[13], p.z + m[14]};
+    }
+    return true;
+}
+
 void Physics::refresh() const {
     if (!stale_) return;
     stale_ = false;
@@ -187,14 +215,21 @@ void Physics::refresh() const {
             s.plain = std::isfinite(s.centre.x) && std::isfinite(s.centre.y) && std::isfinite(s.centre.z) &&
                       s.half.x < 1e18f && s.half.y < 1e18f && s.half.z < 1e18f;
         }
-        const Mat4& m = t.worldMatrix();
-        if (t.worldPlain_ && s.plain) {
+        Vec3 at;
+        if (s.plain && movedOnly(t, at)) {
             // What refreshShape finds on a transform that only moves: the centre moved by the
             // translation (the matrix's zeros times a finite centre add nothing) and the half sizes.
-            storeBounds(i, {s.centre.x + m.m[12], s.centre.y + m.m[13], s.centre.z + m.m[14]}, s.half);
+            storeBounds(i, {s.centre.x + at.x, s.centre.y + at.y, s.centre.z + at.z}, s.half);
         } else {
             const Collider::Shape& shape = colliders_[i]->shapeAt(t);
-            storeBounds(i, shape.box.center, shape.reach);
+            Vec3 c = shape.box.center, r = shape.reach;
+            // A centre not finite makes every slab of the exact test not a number (zeros times
+            // infinity), and a half-axis whose square is no float makes its slab endless: no axis
+            // may rule such a box out here either.
+            if (!std::isfinite(c.x + c.y + c.z) ||
+                !std::isfinite(shape.half[0] + shape.half[1] + shape.half[2]))
+                c = r = {NAN, NAN, NAN};
+            storeBounds(i, c, r);
         }
         s.version = version;
         s.ready = true;
@@ -323,6 +358,10 @@ std::optional<RaycastHit> Physics::cast(const Ray& ray, float maxDistance, Wante
         axes.leaveShift[k] = down ? low : high;
         axes.inverse[k] = ray.direction[k] == 0 ? kInfinity : 1.0f / ray.direction[k];
     }
+    // The same for an origin not finite: no box is ruled out.
+    if (!std::isfinite(ray.origin.x + ray.origin.y + ray.origin.z))
+        for (int k = 0; k < 3; ++k)
+            axes.enterShift[k] = axes.leaveShift[k] = NAN;
     refresh();
     // The boxes first: most are far from the ray, and what usable() asks costs more than the
     // quick test. The same colliders pass both either way.

@@ -114,6 +114,8 @@ class Physics {
     // The axes of the shape of half sizes `half` on a transform that only moves; false otherwise.
     static bool plainShape(const Transform& t, Vec3 half, Collider::Shape& shape);
     static std::optional<float> hitShape(const Ray& ray, const Collider::Shape& shape);
+    // Inline: it runs for every moved box before a cast.
+    [[gnu::always_inline]] static bool movedOnly(const Transform& t, Vec3& at);
 
   public:
     struct RayAxes;
@@ -144,7 +146,7 @@ class Physics {
     // then their high x, y, z, four side by side), so four are tested at once: a cast reads these
     // alone for the boxes far from the ray.
     static constexpr size_t kLanes = 4, kBlock = 6 * kLanes;
-    void storeBounds(size_t slot, Vec3 centre, Vec3 reach) const;
+    [[gnu::always_inline]] void storeBounds(size_t slot, Vec3 centre, Vec3 reach) const;
     mutable std::vector<float> bounds_;
     mutable std::vector<uint32_t> hits_;    // scratch of a cast: slots that pass the quick test, and spares
     mutable bool stale_ = false;            // a box may have moved or changed since the last refresh
