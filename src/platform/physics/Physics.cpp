@@ -100,11 +100,25 @@ constexpr uint8_t kPassingCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3,
 // box's distance from the world origin and its reach.
 inline void Physics::storeBounds(size_t slot, Vec3 c, Vec3 reach) const {
     float* b = bounds_.data() + (slot / kLanes) * kBlock + slot % kLanes;
+#if defined(__SSE2__)
+    // The three axes at once, each lane as the plain form below works it.
+    __m128 centre = _mm_setr_ps(c.x, c.y, c.z, 0), r = _mm_setr_ps(reach.x, reach.y, reach.z, 0);
+    __m128 size = _mm_and_ps(centre, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
+    __m128 margin = _mm_mul_ps(_mm_set1_ps(1e-4f), _mm_add_ps(size, r));
+    alignas(16) float low[4], high[4];
+    _mm_store_ps(low, _mm_sub_ps(_mm_sub_ps(centre, r), margin));
+    _mm_store_ps(high, _mm_add_ps(_mm_add_ps(centre, r), margin));
+    for (int k = 0; k < 3; ++k) {
+        b[kLanes * k] = low[k];
+        b[kLanes * (3 + k)] = high[k];
+    }
+#else
     for (int k = 0; k < 3; ++k) {
         float margin = 1e-4f * (std::fabs(c[k]) + reach[k]);
         b[kLanes * k] = c[k] - reach[k] - margin;
         b[kLanes * (3 + k)] = c[k] + reach[k] + margin;
     }
+#endif
 }
 
 // A quick test against the world-aligned box around the shape, widened by far more than the float
@@ -179,21 +193,25 @@ inline bool Physics::movedOnly(const Transform& t, Vec3& at) {
     if (!t.worldDirty_) {
         const float* m = t.world_.m;
         at = {m[12], m[13], m[14]};
-        return t.worldPlain_ && std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z);
+        return t.worldPlain_ && std::isfinite(at.x + at.y + at.z);
     }
-    // Unturned as the matrix takes it: turned by +0 about every axis (-0 goes the general way).
+    // Unturned as the matrix takes it, turned by +0 about every axis (-0 goes the general way), and
+    // scaled by exactly 1: compared bit for bit, all at once. A sum that is not finite has a part
+    // that is not (or is so large that the general way is as good).
     Vec3 e = t.localEuler(), s = t.localScale(), p = t.localPosition();
-    uint32_t turn[3];
+    static_assert(sizeof(Vec3) == 3 * sizeof(uint32_t));
+    uint32_t turn[3], scale[3];
     std::memcpy(turn, &e, sizeof turn);
-    if ((turn[0] | turn[1] | turn[2]) != 0 || !(s.x == 1 && s.y == 1 && s.z == 1) || !std::isfinite(p.x) ||
-        !std::isfinite(p.y) || !std::isfinite(p.z))
+    std::memcpy(scale, &s, sizeof scale);
+    constexpr uint32_t kOne = 0x3f800000;
+    if ((turn[0] | turn[1] | turn[2] | (scale[0] ^ kOne) | (scale[1] ^ kOne) | (scale[2] ^ kOne)) != 0 ||
+        !std::isfinite(p.x + p.y + p.z))
         return false;
     at = p;
     if (Object* parent = t.parent()) {
         const Transform& pt = parent->transform();
         const float* m = pt.worldMatrix().m;
-        if (!pt.worldPlain_ || !std::isfinite(m[12]) || !std::isfinite(m[13]) || !std::isfinite(m[14]))
-            return false;
+        if (!pt.worldPlain_ || !std::isfinite(m[12] + m[13] + m[14])) return false;
         at = {p.x + m[12], p.y + m[13], p.z + m[14]};
     }
     return true;
