@@ -12,6 +12,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Where the processor may have them, eight boxes at a time, chosen when the program runs.
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#define CUPCAKE_WIDE_RAYS 1
+#include <immintrin.h>
+#endif
 
 namespace platform {
 
@@ -121,12 +126,60 @@ inline void Physics::storeBounds(size_t slot, Vec3 c, Vec3 reach) const {
 #endif
 }
 
+#if defined(CUPCAKE_WIDE_RAYS)
+// The quick test below, eight boxes at a time: the same operations lane by lane.
+__attribute__((target("avx"))) size_t Physics::quickTestsWide(const float* b, size_t n, const RayAxes& r,
+                                                              uint32_t* hits) {
+    static_assert(kLanes == 8);
+    size_t count = 0;
+    const __m256 inverse0 = _mm256_set1_ps(r.inverse[0]), inverse1 = _mm256_set1_ps(r.inverse[1]),
+                 inverse2 = _mm256_set1_ps(r.inverse[2]);
+    const __m256 enterShift0 = _mm256_set1_ps(r.enterShift[0]), enterShift1 = _mm256_set1_ps(r.enterShift[1]),
+                 enterShift2 = _mm256_set1_ps(r.enterShift[2]);
+    const __m256 leaveShift0 = _mm256_set1_ps(r.leaveShift[0]), leaveShift1 = _mm256_set1_ps(r.leaveShift[1]),
+                 leaveShift2 = _mm256_set1_ps(r.leaveShift[2]);
+    const size_t enter0 = r.enter[0], enter1 = r.enter[1], enter2 = r.enter[2];
+    const size_t leave0 = r.leave[0], leave1 = r.leave[1], leave2 = r.leave[2];
+    __m128i slots = _mm_setzero_si128(), four = _mm_set1_epi32(4);
+    for (size_t at = 0; at < n; at += kLanes, b += kBlock) {
+        __m256 near = _mm256_setzero_ps(), far = _mm256_set1_ps(kInfinity);
+        near = _mm256_max_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(b + enter0), enterShift0), inverse0),
+                             near);
+        far = _mm256_min_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(b + leave0), leaveShift0), inverse0),
+                            far);
+        near = _mm256_max_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(b + enter1), enterShift1), inverse1),
+                             near);
+        far = _mm256_min_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(b + leave1), leaveShift1), inverse1),
+                            far);
+        near = _mm256_max_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(b + enter2), enterShift2), inverse2),
+                             near);
+        far = _mm256_min_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(b + leave2), leaveShift2), inverse2),
+                            far);
+        int passed = _mm256_movemask_ps(_mm256_cmp_ps(near, far, _CMP_NGT_UQ));
+        int low = passed & 15, high = passed >> 4;
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(hits + count),
+            _mm_add_epi32(slots, _mm_load_si128(reinterpret_cast<const __m128i*>(kPassing[low]))));
+        count += kPassingCount[low];
+        slots = _mm_add_epi32(slots, four);
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(hits + count),
+            _mm_add_epi32(slots, _mm_load_si128(reinterpret_cast<const __m128i*>(kPassing[high]))));
+        count += kPassingCount[high];
+        slots = _mm_add_epi32(slots, four);
+    }
+    while (count > 0 && hits[count - 1] >= n)
+        --count;
+    return count;
+}
+#endif
+
 // A quick test against the world-aligned box around the shape, widened by far more than the float
 // error of the exact test: by 1e-4 of the distances of the box and of the ray's origin from the
 // world origin and the box's reach, and 1e-5. False only where the exact test cannot hit, so the
 // result of a cast is the same with it or without it.
 //
-// Worked in float, four boxes at a time. That stays on the safe side: each end of a box's span
+// Worked in float, four or eight boxes at a time. That stays on the safe side: each end of a box's span
 // along the ray carries a few roundings of at most 2^-24 of the distances involved (the bounds and
 // shifts, their sum, the inverse, the product), under 1e-6 of them, while the widening is 1e-4 of
 // the same distances; so every span computed here holds the true span widened by more than 99% of
@@ -148,14 +201,23 @@ size_t Physics::quickTests(const RayAxes& r) const {
     }
     const size_t enter0 = r.enter[0], enter1 = r.enter[1], enter2 = r.enter[2];
     const size_t leave0 = r.leave[0], leave1 = r.leave[1], leave2 = r.leave[2];
-    __m128i slots = _mm_setzero_si128(), step = _mm_set1_epi32(int(kLanes));
-    for (size_t at = 0; at < n; at += kLanes, b += kBlock) {
+#if defined(CUPCAKE_WIDE_RAYS)
+    static const bool wide = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx");
+    }();
+    if (wide) return quickTestsWide(b, n, r, hits);
+#endif
+    __m128i slots = _mm_setzero_si128(), step = _mm_set1_epi32(4);
+    for (size_t at = 0; at < n; at += 4) {
+        // Each block in two halves of four.
+        const float* q = b + (at / kLanes) * kBlock + at % kLanes;
         __m128 near = _mm_setzero_ps(), far = _mm_set1_ps(kInfinity);
         // near = near < t ? t : near and far = t < far ? t : far, keeping the old where t is not a number.
         auto axis = [&](int k, size_t enter, size_t leave) {
             near =
-                _mm_max_ps(_mm_mul_ps(_mm_add_ps(_mm_loadu_ps(b + enter), enterShift[k]), inverse[k]), near);
-            far = _mm_min_ps(_mm_mul_ps(_mm_add_ps(_mm_loadu_ps(b + leave), leaveShift[k]), inverse[k]), far);
+                _mm_max_ps(_mm_mul_ps(_mm_add_ps(_mm_loadu_ps(q + enter), enterShift[k]), inverse[k]), near);
+            far = _mm_min_ps(_mm_mul_ps(_mm_add_ps(_mm_loadu_ps(q + leave), leaveShift[k]), inverse[k]), far);
         };
         axis(0, enter0, leave0), axis(1, enter1, leave1), axis(2, enter2, leave2);
         int passed = _mm_movemask_ps(_mm_cmpngt_ps(near, far));

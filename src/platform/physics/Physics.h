@@ -142,10 +142,11 @@ class Physics {
         Vec3 centre{}, half{};
     };
     mutable std::vector<Slot> slots_;
-    // The quick-test bounds of every collider by slot, four boxes to a block (their low x, y, z,
-    // then their high x, y, z, four side by side), so four are tested at once: a cast reads these
+    // The quick-test bounds of every collider by slot, eight boxes to a block (their low x, y, z,
+    // then their high x, y, z, eight side by side), so four or eight are tested at once: a cast reads these
     // alone for the boxes far from the ray.
-    static constexpr size_t kLanes = 4, kBlock = 6 * kLanes;
+    static constexpr size_t kLanes = 8, kBlock = 6 * kLanes;
+    static size_t quickTestsWide(const float* bounds, size_t n, const RayAxes& ray, uint32_t* hits);
     [[gnu::always_inline]] void storeBounds(size_t slot, Vec3 centre, Vec3 reach) const;
     mutable std::vector<float> bounds_;
     mutable std::vector<uint32_t> hits_;    // scratch of a cast: slots that pass the quick test, and spares
