@@ -61,6 +61,11 @@ bool Physics::plainShape(const Transform& t, Vec3 half, Collider::Shape& s) {
     if (!t.worldPlain_) return false;
     for (int i = 0; i < 3; ++i)
         if (!(half[i] < 1e18f)) return false; // its square would not be a float
+    plainAxes(half, s);
+    return true;
+}
+
+void Physics::plainAxes(Vec3 half, Collider::Shape& s) {
     // What shapeOf gives for half-axes along the world axes, to the bit: the square root of the
     // square of a float is the float, and zeros times finite values are zeros.
     s.vanished = false;
@@ -71,7 +76,6 @@ bool Physics::plainShape(const Transform& t, Vec3 half, Collider::Shape& s) {
         s.half[i] = half[i];
         s.unit[i] = axis * (1.0f / half[i]);
     }
-    return true;
 }
 
 // What the quick test needs of a ray, per axis, worked out once per cast.
@@ -316,6 +320,24 @@ void Physics::refresh() const {
     }
 }
 
+// The full shape of a box a ray came near. One that only moved is made from its slot as
+// refreshShape would make it (the same centre: the matrix's zeros times a finite centre add
+// nothing), without making the transform's matrix.
+const Collider::Shape& Physics::nearShape(size_t slot, const Collider& c, const Transform& t) const {
+    uint32_t version = t.worldVersion();
+    if (c.shapeValid_ && c.shapeVersion_ == version) return c.shape_;
+    const Slot& s = slots_[slot];
+    Vec3 at;
+    if (!s.ready || !s.plain || !movedOnly(t, at)) return c.refreshShape(t);
+    Collider::Shape& shape = c.shape_;
+    plainAxes(s.half, shape);
+    shape.box.center = {s.centre.x + at.x, s.centre.y + at.y, s.centre.z + at.z};
+    settleReach(shape);
+    c.shapeValid_ = true;
+    c.shapeVersion_ = version;
+    return shape;
+}
+
 // Slab test in the box's own frame; the same arithmetic for cached and fresh shapes.
 std::optional<float> Physics::hitShape(const Ray& ray, const Collider::Shape& s) {
     if (s.vanished) return std::nullopt; // scaled to nothing
@@ -451,7 +473,7 @@ std::optional<RaycastHit> Physics::cast(const Ray& ray, float maxDistance, Wante
         Object* o = c->attachedObject();
         if (!o) continue;
         if (!c->enabled() || !c->isLive() || !o->activeInHierarchy() || !wanted(o->layer())) continue;
-        auto t = hitShape(ray, c->shapeAt(o->transform()));
+        auto t = hitShape(ray, nearShape(hits_[k], *c, o->transform()));
         if (!t || *t > maxDistance || (best && *t >= best->distance)) continue;
         best = RaycastHit{c, o, *t, ray.origin + ray.direction * *t};
     }

@@ -113,6 +113,7 @@ class Physics {
     static void settleReach(Collider::Shape& shape);
     // The axes of the shape of half sizes `half` on a transform that only moves; false otherwise.
     static bool plainShape(const Transform& t, Vec3 half, Collider::Shape& shape);
+    static void plainAxes(Vec3 half, Collider::Shape& shape);
     static std::optional<float> hitShape(const Ray& ray, const Collider::Shape& shape);
     // Inline: it runs for every moved box before a cast.
     [[gnu::always_inline]] static bool movedOnly(const Transform& t, Vec3& at);
@@ -124,6 +125,7 @@ class Physics {
     // Brings every box's packed bounds up to date after a move or a change of box. The full shape
     // of a box that only moved is left for the casts that come near it.
     void refresh() const;
+    const Collider::Shape& nearShape(size_t slot, const Collider& c, const Transform& t) const;
     // Lists in hits_ the slots of the boxes whose quick test the ray passes; returns how many.
     size_t quickTests(const RayAxes& ray) const;
     // A collider's centre or size changed: its bounds are made afresh at the next cast.
