@@ -73,8 +73,9 @@ std::vector<Span> spans(int n, int m) {
 class RowShrinker {
   public:
     RowShrinker(int w, int h, int tw, int th, uint8_t* to)
-        : to_(to), tw_(tw), th_(th), across_(spans(w, tw)), down_(spans(h, th)), row_(size_t(tw) * 4),
-          sums_{std::vector<float>(size_t(tw) * 4), std::vector<float>(size_t(tw) * 4)} {}
+        : to_(to), tw_(tw), th_(th), across_(spans(w, tw)), down_(spans(h, th)),
+          row_(size_t(tw) * 4), sums_{std::vector<float>(size_t(tw) * 4),
+                                      std::vector<float>(size_t(tw) * 4)} {}
 
     // The next old row, premultiplied RGBA.
     void add(const uint8_t* line) {
@@ -100,7 +101,8 @@ class RowShrinker {
             for (size_t i = 0; i < sum.size(); ++i)
                 sum[i] += wy * row_[i];
         }
-        while (done_ < th_ && r == down_[size_t(done_)].first + int(down_[size_t(done_)].weights.size()) - 1) {
+        while (done_ < th_ &&
+               r == down_[size_t(done_)].first + int(down_[size_t(done_)].weights.size()) - 1) {
             std::vector<float>& sum = sums_[done_ & 1];
             uint8_t* out = to_ + size_t(done_) * size_t(tw_) * 4;
             for (size_t i = 0; i < sum.size(); ++i)
