@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,41 @@ TEST_F(PictureDecode, ShrunkAsTheRowsComeEachPixelIsTheMeanOfItsBlock) {
     ASSERT_TRUE(decodeImageScaled(path, 0.34f, third, error)) << error;
     EXPECT_EQ(third.width, int(std::ceil(kW * double(0.34f))));
     EXPECT_EQ(third.height, int(std::ceil(kH * double(0.34f))));
+}
+
+// A scene's pictures decode side by side within a limit of memory: each is handed over once, big
+// ones (more than the limit together) and small ones alike, a broken one with its error.
+TEST_F(PictureDecode, AScenesPicturesAreEachHandedOverOnce) {
+    TextureStore store;
+    std::vector<int> ids;
+    for (int channels : {4, 3})
+        ids.push_back(store.lookup(writePattern(dir, channels)));
+    std::string error;
+    for (int i = 0; i < 6; ++i) {
+        std::string path = (dir / ("small-" + std::to_string(i) + ".png")).string();
+        ASSERT_TRUE(writePng(path, 20 + i, 10, std::vector<uint8_t>(size_t(20 + i) * 10 * 4, 200), error));
+        ids.push_back(store.lookup(path));
+    }
+    std::string broken = (dir / "broken.png").string();
+    std::filesystem::copy_file(dir / "small-0.png", broken);
+    ids.push_back(store.lookup(broken));
+    std::filesystem::resize_file(broken, 40);
+    std::map<int, int> seen;
+    std::vector<std::string> errors;
+    store.decodeEach(ids, [&](int id, bool ok, Image& image, const std::string& why) {
+        ++seen[id];
+        if (!ok) {
+            errors.push_back(why);
+            return;
+        }
+        EXPECT_EQ(image.width, store.entry(id).width);
+        EXPECT_EQ(image.rgba.size(), size_t(image.width) * size_t(image.height) * 4);
+    });
+    ASSERT_EQ(seen.size(), ids.size());
+    for (auto [id, times] : seen)
+        EXPECT_EQ(times, 1) << store.entry(id).path;
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("broken.png"), std::string::npos) << errors[0];
 }
 
 TEST_F(PictureDecode, ABrokenBigFileFailsWithItsName) {

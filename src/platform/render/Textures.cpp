@@ -49,6 +49,10 @@ namespace {
 // a time.
 constexpr int64_t kBigPixels = 1 << 20;
 
+// A scene's pictures decode side by side, but hold at most this much at once (decoding, or decoded
+// and waiting for upload): a scene change's peak is not its pictures' sum.
+constexpr size_t kInFlightBytes = 6 << 20;
+
 // The old pixels (and how much of each) a new pixel covers along one side, for shrinking n to m.
 struct Span {
     int first = 0;
@@ -338,22 +342,42 @@ struct TextureStore::Batch {
         std::string path;
         float scale = 1;
         bool big = false, done = false, ok = false, taken = false;
+        size_t bytes = 0; // held while it decodes and until it is uploaded
         Image image;
         std::string error;
     };
     std::mutex& bigOne;
     std::mutex lock;
-    std::condition_variable ready;
+    std::condition_variable ready, room;
     std::vector<Job> jobs;
     std::atomic<size_t> next{0};
     std::vector<std::thread> workers;
+    // Bytes of the pictures decoding or waiting for upload, and the most allowed (0: no limit; a
+    // picture bigger than that decodes alone).
+    size_t inFlight = 0, budget = 0;
+    bool stopping = false;
 
-    explicit Batch(std::mutex& big) : bigOne(big) {}
+    explicit Batch(std::mutex& big, size_t budgetBytes = 0) : bigOne(big), budget(budgetBytes) {}
     void add(int id, const Entry& e) {
         Job job;
         job.id = id, job.path = e.path, job.scale = scaleFor(e);
         job.big = isBig(e);
+        int tw = e.width, th = e.height;
+        scaledSize(e.width, e.height, job.scale, tw, th);
+        size_t whole = size_t(e.width) * size_t(e.height) * 4, out = size_t(tw) * size_t(th) * 4;
+#ifdef CUPCAKE_ROW_PNG
+        job.bytes = job.big ? out : 2 * whole + out;
+#else
+        job.bytes = 2 * whole + out;
+#endif
         jobs.push_back(std::move(job));
+    }
+    // Gives back a picture's bytes once it is uploaded.
+    void uploaded(size_t bytes) {
+        if (!budget) return;
+        std::lock_guard<std::mutex> hold(lock);
+        inFlight -= bytes;
+        room.notify_all();
     }
     void start() {
         for (size_t w = 0, n = std::min<size_t>(jobs.size(), 3); w < n; ++w)
@@ -362,6 +386,12 @@ struct TextureStore::Batch {
     void work() {
         for (size_t k; (k = next++) < jobs.size();) {
             Job& j = jobs[k];
+            if (budget) {
+                std::unique_lock<std::mutex> hold(lock);
+                room.wait(hold, [&] { return stopping || inFlight == 0 || inFlight + j.bytes <= budget; });
+                if (stopping) return;
+                inFlight += j.bytes;
+            }
             Image image;
             std::string error;
             bool ok = decodeEntry(j.path, j.scale, j.big, bigOne, image, error);
@@ -393,6 +423,11 @@ struct TextureStore::Batch {
     }
     ~Batch() {
         next = jobs.size();
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            stopping = true;
+        }
+        room.notify_all();
         for (std::thread& t : workers)
             t.join();
     }
@@ -448,7 +483,7 @@ void TextureStore::decodeEach(const std::vector<int>& ids, const Ready& ready) {
 #ifndef __EMSCRIPTEN__
     // The ones prefetched are waited for here while the workers decode the rest.
     std::vector<int> prefetched;
-    Batch batch(bigOne_);
+    Batch batch(bigOne_, kInFlightBytes);
     for (int id : ids) {
         if (id <= 0 || id >= count()) continue;
         bool ahead = false;
@@ -469,16 +504,20 @@ void TextureStore::decodeEach(const std::vector<int>& ids, const Ready& ready) {
         ready(id, ok, image, error);
     }
     for (size_t k = 0; k < batch.jobs.size(); ++k) {
-        Image image;
-        std::string error;
-        int id = 0;
-        bool ok = false;
+        size_t bytes = 0;
         {
-            std::unique_lock<std::mutex> hold(batch.lock);
-            Batch::Job& j = batch.take(hold, nullptr);
-            image = std::move(j.image), error = std::move(j.error), id = j.id, ok = j.ok;
+            Image image;
+            std::string error;
+            int id = 0;
+            bool ok = false;
+            {
+                std::unique_lock<std::mutex> hold(batch.lock);
+                Batch::Job& j = batch.take(hold, nullptr);
+                image = std::move(j.image), error = std::move(j.error), id = j.id, ok = j.ok, bytes = j.bytes;
+            }
+            ready(id, ok, image, error);
         }
-        ready(id, ok, image, error);
+        batch.uploaded(bytes);
     }
 #else
     for (int id : ids) {
