@@ -371,6 +371,13 @@ TEST_F(EngineFixture, TriggerEntryFiresOncePerStartOfOverlap) {
     bag.transform().setPosition({0, 0, 0});
     frames(3);
     EXPECT_EQ(enters(), 2);
+    // With no trigger left the overlap is forgotten: one again is a new start.
+    trigger.get<Collider>().isTrigger = false;
+    frames(3);
+    EXPECT_EQ(enters(), 2);
+    trigger.get<Collider>().isTrigger = true;
+    frames(3);
+    EXPECT_EQ(enters(), 3);
 }
 
 TEST_F(EngineFixture, CopiesCarryChildrenAndComponentsAndLandWhereAsked) {

@@ -279,6 +279,66 @@ TEST_F(TweenFixture, LaterTweenWinsWhileBothRun) {
     EXPECT_NEAR(x(), 0, 1e-4);
 }
 
+// Moves started together are written together; whatever stands among them (a parent that is
+// itself moving, a turned parent, a collider, children, no parent, another timing, an object that
+// goes) must leave every one on its own straight line, there and back.
+TEST_F(TweenFixture, MovesStartedTogetherEachKeepTheirLine) {
+    Object& still = *engine.create("Still");
+    still.transform().setPosition({100, 0, 0});
+    Object& turned = *engine.create("Turned");
+    turned.transform().setLocalEuler({0, 0, 90});
+    turned.transform().setPosition({0, 50, 0});
+    Object& mover = *engine.create("Mover");
+    Object& late = *engine.create("Late");
+    struct Line {
+        Object* object;
+        Vec3 from, to;
+        double seconds;
+        Vec3 at(int64_t frame) const {
+            double u = std::fmod(double(frame) / 60.0 / seconds, 2.0);
+            return from + (to - from) * float(u <= 1 ? u : 2 - u);
+        }
+    };
+    std::vector<Line> lines;
+    auto add = [&](Object& o, Vec3 from, Vec3 to, double seconds = 1) {
+        o.transform().setPosition(from);
+        tween::move(o, to, seconds, {.ease = Ease::Linear, .loops = -1, .loop = tween::Loop::Yoyo});
+        lines.push_back({&o, from, to, seconds});
+    };
+    add(mover, {0, 0, 0}, {0, -40, 0}); // before its children, so they land where they are sent
+    Object* parents[] = {&still, &turned, &mover, nullptr, &late};
+    size_t early = 0; // the child of Late whose tween is made before Late's: Late moves it on
+    for (int i = 0; i < 50; ++i) {
+        Object& o = *engine.create("Piece" + std::to_string(i), parents[(i / 5) % 5]);
+        if (i % 3 == 0) o.add<Collider>();
+        if (i % 7 == 0) engine.create("Crumb", &o);
+        Vec3 from{float(i), 2.0f * float(i), 1};
+        add(o, from, from + Vec3{10, 20, -1}, i == 11 ? 2.0 : 1.0);
+        if (i == 20) {
+            early = lines.size() - 1;
+            add(late, {0, 0, 0}, {-30, 0, 0});
+        }
+    }
+    Line lateLine = lines[early + 1];
+    ObjectRef goes = lines[13].object;
+    after(10);
+    engine.destroy(goes);
+    for (int64_t frame : {30, 60, 90}) {
+        after(uint64_t(frame));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const Line& l = lines[i];
+            if (i == 13) continue;
+            Vec3 expected = l.at(frame);
+            if (i == early) expected += lateLine.at(frame) - lateLine.at(frame - 1);
+            Vec3 p = l.object->transform().position();
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(p[k], expected[k], 1e-4)
+                    << l.object->name() << " axis " << k << " at frame " << frame;
+        }
+    }
+    EXPECT_FALSE(goes);
+}
+
 TEST_F(TweenFixture, DestroyedTargetEndsSilently) {
     ObjectRef other = engine.create("Other");
     tween::Id id = tween::moveX(box, 8, 1.0, {.onStart = note("start"), .onComplete = note("done")});

@@ -183,6 +183,10 @@ class Transform {
     // Re-parents (nullptr: the scene root). keepWorld keeps world position, rotation and scale.
     void setParent(Object* parent, bool keepWorld = true);
 
+    // True when a position write only stores and raises flags: no children to tell and no collider
+    // watching. Writers of many transforms a frame (tweens) keep their loops free of calls with it.
+    bool movesAlone() const { return !hasChildren_ && !watchers_; }
+
     // Raised when position, rotation or scale really changes (also through a parent); game code
     // reads and clears it.
     bool hasChanged() const { return changed_; }

@@ -1,8 +1,9 @@
 // The tween facility. Tweens are kept in creation order as packed columns: the timing and the end
-// values every frame reads, apart from what only the rarer kinds need. Each frame the eased
-// fraction of every steady move and scale (all three axes, begun, not in its last frame) is worked
-// out in one tight pass over the columns; then, still in creation order so that the later tween
-// wins, those fractions are written to their objects and every other tween takes the general path
+// values every frame reads, apart from what only the rarer kinds need. Each frame, in creation
+// order so that the later tween wins, the steady moves and scales (all three axes, begun, not in
+// their last frame) are written at the eased fraction their timing gives, worked out once for
+// each run of records started together; a run of moves of siblings goes through one tight loop
+// that reads little more than the objects it writes. Every other tween takes the general path
 // (beginning, partial axes, turns, jumps, punches, callbacks, the last frame). Finished records,
 // and those whose object has gone, are compacted away after each step, so storage is reused and a
 // frame allocates nothing.
@@ -66,6 +67,19 @@ struct Row {
     Detail& detail;
     Vec3& from; // read when the tween begins
     Vec3& end;  // where the first play ends
+};
+
+// Four floats, the last spare, so that a steady write works on whole registers.
+typedef float Quad __attribute__((vector_size(16)));
+
+inline Quad quad(Vec3 v) {
+    return Quad{v.x, v.y, v.z, 0};
+}
+
+// What the steady pass reads of a steady move or scale besides its object: where it starts and
+// how far it goes (end - from).
+struct Lane {
+    Quad from, change;
 };
 
 // The value at fraction s of the way (past 1 for incremental plays); the ends of the first play are
@@ -240,6 +254,24 @@ inline bool sameTiming(const Timing& a, const Timing& b) {
            a.loopBits == b.loopBits && a.easeBits == b.easeBits;
 }
 
+// Where one parent puts its children: under a parent whose world matrix only moves, a child's local
+// position is its world position less the parent's translation, as setPosition works it out.
+struct ParentOffset {
+    const Object* parent; // of the transform looked at (nullptr: none); an address no object has
+                          // when its matrix does more than move
+    Vec3 offset;
+
+    explicit ParentOffset(const Transform& t) : parent(t.parent()) {
+        if (!parent) return;
+        const Mat4& m = parent->transform().worldMatrix();
+        if (m.m[0] == 1 && m.m[5] == 1 && m.m[10] == 1 && m.m[1] == 0 && m.m[2] == 0 && m.m[4] == 0 &&
+            m.m[6] == 0 && m.m[8] == 0 && m.m[9] == 0)
+            offset = {m.m[12], m.m[13], m.m[14]};
+        else
+            parent = reinterpret_cast<const Object*>(alignof(Object) / 2);
+    }
+};
+
 // How many records ahead the step asks for the objects it will write.
 constexpr size_t kAhead = 32;
 
@@ -274,11 +306,11 @@ class TweenSystem final : public System {
         Id id = nextId_++;
         target_.push_back(target);
         object_.push_back(target.get());
+        from_.emplace_back();
+        lanes_.emplace_back();
         alive_.push_back(target.get()->weak_from_this());
         timing_.push_back(time);
-        from_.emplace_back();
         end_.emplace_back();
-        change_.emplace_back();
         state_.push_back(sameAsBefore(timing_.size() - 1) ? kSameTiming : 0);
         detail_.push_back(std::move(detail));
         ids_.push_back(id);
@@ -319,8 +351,7 @@ class TweenSystem final : public System {
             }
             // The objects lie wherever they were made: ask for them well before they are written.
             if (i + kAhead < batched) {
-                const char* ahead = reinterpret_cast<const char*>(object_[i + kAhead]);
-                __builtin_prefetch(ahead); // its flags and the transform's fields
+                __builtin_prefetch(object_[i + kAhead]); // its flags and the transform's fields
             }
             uint8_t state = state_[i];
             known &= (state & kSameTiming) != 0;
@@ -336,7 +367,7 @@ class TweenSystem final : public System {
             if ((state & kSteady) && i < batched) {
                 if (!known) fraction = steadyFraction(timing_[i], now), known = true;
                 if (!std::isnan(fraction)) {
-                    writeSteady(*o, state, from_[i], change_[i], end_[i], fraction);
+                    writeSteady(*o, state, lanes_[i], end_[i], fraction);
                     continue;
                 }
             }
@@ -357,15 +388,12 @@ class TweenSystem final : public System {
         const uint8_t* state = state_.data();
         Object* const* object = object_.data();
         const Timing* timing = timing_.data();
-        const Vec3* from = from_.data();
-        const Vec3* change = change_.data();
-        const Vec3* last = end_.data();
-        for (; i < end; ++i) {
-            if (i + kAhead < end) __builtin_prefetch(object[i + kAhead]);
+        while (i < end) {
             uint8_t st = state[i];
             bool same = (st & kSameTiming) != 0;
             if (st & kDead) {
                 known &= same;
+                ++i;
                 continue;
             }
             Object* o = object[i];
@@ -377,18 +405,83 @@ class TweenSystem final : public System {
             } else if (std::isnan(fraction)) {
                 return i;
             }
-            writeSteady(*o, st, from[i], change[i], last[i], fraction);
+            // This record, written in full, and the run after it at the same fraction.
+            writeSteady(*o, st, lanes_[i], end_[i], fraction);
+            ++i;
+            if (st & kScaling) continue;
+            if (i < end && state[i] == kMoveRun && !object[i]->destroyed()) {
+                ParentOffset parents(o->transform());
+                i = fraction == 1 ? writeMoves<true>(i, end, fraction, parents)
+                                  : writeMoves<false>(i, end, fraction, parents);
+            }
         }
         return i;
     }
 
+    // What a steady move whose timing is that of the record before it has for state.
+    static constexpr uint8_t kMoveRun = kBegun | kSteady | kSameTiming;
+
+    // The loop every frame spends its time in. Writes record i, a kMoveRun whose object is plainly
+    // alive, and those after it like it, while each object is under the parent given; returns the
+    // first record it leaves. A write here moves the object and what is under it, never the
+    // parent, so the parent's offset holds for the whole loop.
+    template <bool kAtEnd>
+    [[gnu::noinline]] size_t writeMoves(size_t i, size_t end, float fraction, const ParentOffset& parents) {
+        MoveRun run{state_.data(), object_.data(), lanes_.data(),        end_.data(),
+                    end,           parents.parent, quad(parents.offset), Quad{} + fraction};
+        Object* o = run.object[i];
+        // Asking for the objects well before they are written, then the last few.
+        size_t ahead = end > kAhead ? end - kAhead : 0;
+        while (i < ahead) {
+            __builtin_prefetch(run.object[i + kAhead]);
+            if (!writeMove<kAtEnd, false>(run, i, o)) return i;
+        }
+        while (writeMove<kAtEnd, true>(run, i, o)) {
+        }
+        return i;
+    }
+
+    // What writeMoves reads, in one place for its steps.
+    struct MoveRun {
+        const uint8_t* state;
+        Object* const* object;
+        const Lane* lane;
+        const Vec3* last;
+        size_t end;
+        const Object* parent;
+        Quad offset, fraction;
+    };
+
+    // Writes record i, whose object is o; false when the run ends before the next record, else i and
+    // o are the next one's. Away from the end (not kNearEnd) the next record is known to be there.
+    template <bool kAtEnd, bool kNearEnd>
+    [[gnu::always_inline]] static bool writeMove(const MoveRun& run, size_t& i, Object*& o) {
+        Transform& t = o->transform();
+        if (t.parent() != run.parent) return false;
+        Quad value = kAtEnd ? quad(run.last[i]) : run.lane[i].from + run.lane[i].change * run.fraction;
+        Quad q = value - run.offset;
+        Vec3 local{q[0], q[1], q[2]};
+        if (t.movesAlone()) [[likely]]
+            t.setLocalPosition(local);
+        else
+            writeTold(t, local);
+        ++i;
+        if (kNearEnd && i == run.end) return false;
+        if (run.state[i] != kMoveRun) return false;
+        o = run.object[i];
+        return !o->destroyed();
+    }
+
+    // A write that tells the colliders on the object or its children, out of the loop's way.
+    [[gnu::noinline, gnu::cold]] static void writeTold(Transform& t, Vec3 local) {
+        t.setLocalPosition(local);
+    }
+
     // A steady move or scale at a fraction of its play: the end itself at the end of a play, as
     // along() gives it.
-    [[gnu::always_inline]] static void writeSteady(Object& o, uint8_t state, const Vec3& from,
-                                                   const Vec3& change, const Vec3& end, float fraction) {
-        Vec3 value = fraction == 1 ? end
-                                   : Vec3{from.x + change.x * fraction, from.y + change.y * fraction,
-                                          from.z + change.z * fraction};
+    static void writeSteady(Object& o, uint8_t state, const Lane& l, const Vec3& end, float fraction) {
+        Quad q = l.from + l.change * fraction;
+        Vec3 value = fraction == 1 ? end : Vec3{q[0], q[1], q[2]};
         if (state & kScaling)
             o.transform().setLocalScale(value);
         else
@@ -398,7 +491,7 @@ class TweenSystem final : public System {
 
     void reserve(size_t n) {
         target_.reserve(n), object_.reserve(n), alive_.reserve(n), timing_.reserve(n), from_.reserve(n),
-            end_.reserve(n), change_.reserve(n);
+            end_.reserve(n), lanes_.reserve(n);
         state_.reserve(n), detail_.reserve(n), ids_.reserve(n);
     }
 
@@ -425,7 +518,7 @@ class TweenSystem final : public System {
         Kind kind = timing_[i].kind;
         if ((kind == Kind::Move || kind == Kind::Scale) && detail_[i].axes == kAllAxes) {
             state_[i] |= kSteady | (kind == Kind::Scale ? kScaling : 0);
-            change_[i] = end_[i] - from_[i];
+            lanes_[i] = {quad(from_[i]), quad(end_[i] - from_[i])};
         }
         return false;
     }
@@ -437,11 +530,11 @@ class TweenSystem final : public System {
             if (i != j) {
                 target_[j] = std::move(target_[i]);
                 object_[j] = object_[i];
+                from_[j] = from_[i];
+                lanes_[j] = lanes_[i];
                 alive_[j] = std::move(alive_[i]);
                 timing_[j] = timing_[i];
-                from_[j] = from_[i];
                 end_[j] = end_[i];
-                change_[j] = change_[i];
                 state_[j] = state_[i];
                 detail_[j] = std::move(detail_[i]);
                 ids_[j] = ids_[i];
@@ -449,7 +542,7 @@ class TweenSystem final : public System {
             ++j;
         }
         target_.resize(j), object_.resize(j), alive_.resize(j), timing_.resize(j), from_.resize(j),
-            end_.resize(j), change_.resize(j);
+            end_.resize(j), lanes_.resize(j);
         state_.resize(j), detail_.resize(j), ids_.resize(j);
         // Neighbours have changed.
         for (size_t i = 0; i < j; ++i)
@@ -474,7 +567,7 @@ class TweenSystem final : public System {
     std::vector<std::weak_ptr<Object>> alive_;
     std::vector<Timing> timing_;
     std::vector<Vec3> from_, end_;
-    std::vector<Vec3> change_; // end - from, once steady
+    std::vector<Lane> lanes_; // of steady records
     std::vector<uint8_t> state_;
     std::vector<Detail> detail_;
     std::vector<Id> ids_;

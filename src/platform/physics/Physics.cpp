@@ -323,6 +323,11 @@ bool Physics::overlap(const Collider::Box& a, const Collider::Box& b) {
 }
 
 void Physics::detectTriggers(Engine& engine) {
+    // Every pair has a trigger in it: without one there is nothing to snapshot or test.
+    if (std::none_of(colliders_.begin(), colliders_.end(), [](const Collider* c) { return c->isTrigger; })) {
+        if (!touching_.empty()) touching_.clear();
+        return;
+    }
     scratch_.clear();
     // Snapshot: callbacks may add or remove colliders.
     live_.clear();
