@@ -49,10 +49,6 @@ namespace {
 // a time.
 constexpr int64_t kBigPixels = 1 << 20;
 
-// A scene's pictures decode side by side, but hold at most this much at once (decoding, or decoded
-// and waiting for upload): a scene change's peak is not its pictures' sum.
-constexpr size_t kInFlightBytes = 6 << 20;
-
 // The old pixels (and how much of each) a new pixel covers along one side, for shrinking n to m.
 struct Span {
     int first = 0;
@@ -334,6 +330,10 @@ bool decodeEntry(const std::string& path, float scale, bool big, std::mutex& big
 } // namespace
 
 #ifndef __EMSCRIPTEN__
+// A scene's pictures decode side by side, but hold at most this much at once (decoding, or decoded
+// and waiting for upload): a scene change's peak is not its pictures' sum.
+constexpr size_t kInFlightBytes = 6 << 20;
+
 // Pictures decoded on up to three worker threads (most of the gain, little of the memory); each is
 // handed out once, by id or as they finish.
 struct TextureStore::Batch {
