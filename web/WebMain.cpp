@@ -9,6 +9,7 @@
 //             ?speed=N     N engine frames per display frame (1 to 16; quick test runs)
 #include "app/Startup.h"
 #include "autoplay/Autoplay.h"
+#include "backend/audio/LateSoundDevice.h"
 #include "backend/audio/SoundDevice.h"
 #include "backend/web/WebCanvas.h"
 #include "backend/web/WebRunner.h"
@@ -22,8 +23,10 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 // clang-format off
@@ -39,6 +42,10 @@ EM_JS(char*, cupcake_query, (), {
 EM_JS(void, cupcake_mark_exit, (int status, const char* message), {
     window.cupcakeExit = {status: status, message: UTF8ToString(message)};
     document.body.classList.add("ended");
+});
+// Whether the page has laid out the sound files (index.html): 0 not yet, 1 done or given up.
+EM_JS(int, cupcake_sounds_arrived, (), {
+    return window.cupcakeSounds === "ready" || window.cupcakeSounds === "failed" ? 1 : 0;
 });
 // clang-format on
 
@@ -113,6 +120,25 @@ Options parseQuery(std::string_view query) {
     return o;
 }
 
+// Fills the clip table from the build's index of the sound files (web/ClipIndex.cpp: "NAME SECONDS
+// loop|once" a line), each clip's file beside it as NAME.wav.
+void readClipIndex(const std::string& folder, platform::SoundClips& clips) {
+    const std::string path = folder + "/lengths.txt";
+    std::ifstream in(path);
+    if (!in) throw platform::ContentError("sound index " + path + ": cannot be read");
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.empty()) continue;
+        std::istringstream fields(line);
+        std::string name, mode, extra;
+        double seconds = 0;
+        if (!(fields >> name >> seconds >> mode) || (mode != "loop" && mode != "once") || (fields >> extra))
+            throw platform::ContentError("sound index " + path + " line " + std::to_string(number) +
+                                         ": expected \"NAME SECONDS loop|once\", got \"" + line + "\"");
+        clips.set(name, seconds, mode == "loop", folder + "/" + name + ".wav");
+    }
+}
+
 // What lives as long as the page.
 struct Game {
     platform::Engine engine;
@@ -129,12 +155,19 @@ void start(const Options& o) {
     platform::Engine& engine = game->engine;
     app::registerGame(engine.registry());
     engine.log().setSink(stdout, false);
-    engine.system<platform::Audio>().setDevice(backend::openAudio(engine.log()));
+    // The audio context and the clips' samples wait for the first picture; sound cannot start
+    // before the first touch anyway.
+    auto late =
+        std::make_unique<backend::LateSoundDevice>([&engine] { return backend::openAudio(engine.log()); });
+    backend::LateSoundDevice* sound = late.get();
+    const std::string sounds = std::string(kAssets) + "/sounds";
+    readClipIndex(sounds, engine.system<platform::Audio>().clips());
+    engine.system<platform::Audio>().setDevice(std::move(late));
     engine.app().usePlayerSettingsStore(std::make_unique<backend::LocalStorageSettings>(),
                                         [&engine](const std::string& line) { engine.log().write(line); });
     app::startGame(engine, {.assets = kAssets,
                             .artIndex = std::string(kAssets) + "/art/frames.json",
-                            .sounds = std::string(kAssets) + "/sounds",
+                            .sounds = {}, // the clip table comes from the index above
                             .ads = o.ads,
                             .scene = o.scene});
 
@@ -142,6 +175,9 @@ void start(const Options& o) {
     if (o.autoplay) run.input = &game->autoplay.emplace();
     run.framesPerDisplayFrame = o.speed;
     run.onEnd = finish;
+    // Once the sound files are here, a few milliseconds of clips a display frame, so the title
+    // keeps moving.
+    run.afterFirstPicture = [sound] { return !cupcake_sounds_arrived() || sound->step(0.004); };
     try {
         backend::startWeb(engine, std::move(run));
     } catch (const backend::WebError& e) {

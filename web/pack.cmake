@@ -1,6 +1,6 @@
 # Lays out the folder that the web build packs into cupcake.data: the scene files, the settings,
-# the built art (PNGs and frames.json) and the rendered sounds (*.wav), as /assets/... inside the
-# page's file system.
+# the built art (PNGs and frames.json) and the rendered sounds (*.wav, and lengths.txt: every clip's
+# length), as /assets/... inside the page's file system.
 # Run with -DROOT=<repository> -DPACK_DIR=<folder> [-DART_DIR=<built art folder>] [-DSOUNDS_DIR=<folder>].
 file(REMOVE_RECURSE ${PACK_DIR}/assets)
 file(MAKE_DIRECTORY ${PACK_DIR}/assets/scenes)
@@ -14,7 +14,7 @@ if(ART_DIR AND EXISTS ${ART_DIR})
   endif()
 endif()
 if(SOUNDS_DIR AND EXISTS ${SOUNDS_DIR})
-  file(GLOB sounds ${SOUNDS_DIR}/*.wav)
+  file(GLOB sounds ${SOUNDS_DIR}/*.wav ${SOUNDS_DIR}/lengths.txt)
   file(MAKE_DIRECTORY ${PACK_DIR}/assets/sounds)
   if(sounds)
     file(COPY ${sounds} DESTINATION ${PACK_DIR}/assets/sounds)

@@ -1,7 +1,7 @@
 // The web build in a real browser (Debian's chromium, headless, phone viewport with touch): the
 // built-in player plays the game through; real taps, drags, clicks, the back gesture and Escape
 // drive it; an upright phone sees the turn-the-phone picture; a lost WebGL context comes back; bad
-// page parameters stop with one clear line.
+// page parameters and a missing data file stop with one clear line (missing sounds only silence it).
 // Screenshots and the measured figures go to build-web/screens/.
 import assert from "node:assert/strict";
 import { statSync, writeFileSync } from "node:fs";
@@ -41,7 +41,7 @@ after(async () => {
 describe("the web build", () => {
   test("fits the download budget: script, wasm and packed data under 4 MB", () => {
     const sizes = Object.fromEntries(
-      ["cupcake.js", "cupcake.wasm", "cupcake.data"].map((f) => [f, statSync(join(site, f)).size]),
+      ["cupcake.js", "cupcake.wasm", "cupcake.data", "cupcake-sounds.data"].map((f) => [f, statSync(join(site, f)).size]),
     );
     figures.bytes = { ...sizes, total: Object.values(sizes).reduce((a, b) => a + b, 0) };
     assert.ok(figures.bytes.total < 4 * 1024 * 1024, `too big: ${JSON.stringify(figures.bytes)}`);
@@ -70,6 +70,9 @@ describe("the web build", () => {
     await page.touchscreen.tap(play.x, play.y);
     await waitScene(page, 1);
     await page.waitForFunction(() => window.cupcakeAudio.every((c) => c.state === "running"));
+    // The sound files, fetched after the first picture, have been laid out.
+    await page.waitForFunction(() => window.cupcakeSounds !== "loading");
+    assert.equal(await page.evaluate(() => window.cupcakeSounds), "ready");
     await page.screenshot({ path: screenshotPath("kitchen-after-tap.png") });
 
     // The browser's back gesture steps back a scene and the page stays.
@@ -248,6 +251,36 @@ describe("the web build", () => {
     assert.deepEqual(exit, { status: 2, message: 'scene: expected a scene number 0 to 6, got "9"' });
     assert.ok(await page.isVisible("#replay"));
     await page.context().close();
+  });
+
+  test("a data file that does not come: the game's stops the start with one line, the sounds' leaves it silent", async () => {
+    const cases = [
+      { file: "cupcake.data", stops: true },
+      { file: "cupcake-sounds.data", stops: false },
+    ];
+    for (const c of cases) {
+      const page = await phonePage(browser);
+      await page.route(`**/${c.file}`, (route) => route.fulfill({ status: 404, body: "" }));
+      await page.goto(server.url);
+      if (c.stops) {
+        await page.waitForFunction(() => window.cupcakeExit);
+        const exit = await page.evaluate(() => window.cupcakeExit);
+        assert.deepEqual(exit, { status: 2, message: "cannot read the game's data: cupcake.data: 404 Not Found" });
+        assert.ok(await page.isVisible("#replay"));
+      } else {
+        await firstFrame(page);
+        await page.waitForFunction(() => window.cupcakeSounds !== "loading");
+        assert.equal(await page.evaluate(() => window.cupcakeSounds), "failed");
+        const messages = await page.evaluate(() => window.cupcakeMessages);
+        assert.ok(messages.includes("cupcake: no sound: cupcake-sounds.data: 404 Not Found"), messages.join("\n"));
+        // The game goes on without sound.
+        const play = await locate(page, "Play");
+        await page.touchscreen.tap(play.x, play.y);
+        await waitScene(page, 1);
+        assert.deepEqual(errorLines(await readLog(page)), []);
+      }
+      await page.context().close();
+    }
   });
 
   test("the built-in player plays the game through, every scene logged, no error line", async () => {

@@ -90,7 +90,8 @@ describe("the installable web game", () => {
         const cache = await caches.open(names.find((n) => n.startsWith("cupcake-")));
         return (await cache.keys()).map((r) => new URL(r.url).pathname);
       });
-      for (const file of ["/", "/index.html", "/cupcake.js", "/cupcake.wasm", "/cupcake.data", "/manifest.webmanifest"])
+      const files = ["/", "/index.html", "/cupcake.js", "/cupcake.wasm", "/cupcake.data", "/cupcake-sounds.data", "/manifest.webmanifest"];
+      for (const file of files)
         assert.ok(cached.includes(file), `${file} not kept: ${cached}`);
     } finally {
       // No network at all from here: the browser is offline and the server is gone.
@@ -100,6 +101,9 @@ describe("the installable web game", () => {
     await page.reload();
     await firstFrame(page);
     await waitScene(page, 0);
+    // The sound files, which come after the first picture, come from the cache too.
+    await page.waitForFunction(() => window.cupcakeSounds !== "loading");
+    assert.equal(await page.evaluate(() => window.cupcakeSounds), "ready");
     const play = await locate(page, "Play");
     await page.touchscreen.tap(play.x, play.y);
     await waitScene(page, 1);

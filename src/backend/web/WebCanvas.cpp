@@ -98,6 +98,8 @@ EM_BOOL onContextRestored(int, const void*, void* data) {
 } // namespace
 
 WebCanvas::WebCanvas(std::string selector) : selector_(std::move(selector)) {
+    // Sized first: the context then makes its drawing buffer once, at this size.
+    fit();
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 1;
@@ -121,7 +123,6 @@ WebCanvas::WebCanvas(std::string selector) : selector_(std::move(selector)) {
     }
     emscripten_set_webglcontextlost_callback(selector_.c_str(), this, EM_TRUE, onContextLost);
     emscripten_set_webglcontextrestored_callback(selector_.c_str(), this, EM_TRUE, onContextRestored);
-    fit();
 }
 
 bool WebCanvas::startRenderer(std::string& error) {
@@ -161,7 +162,10 @@ bool WebCanvas::fit() {
     if (pw == pixelWidth_ && ph == pixelHeight_) return false;
     pixelWidth_ = pw;
     pixelHeight_ = ph;
-    emscripten_set_canvas_element_size(selector_.c_str(), pw, ph);
+    // A canvas already at this size keeps its drawing buffer: setting the size makes a new one.
+    int now_w = 0, now_h = 0;
+    emscripten_get_canvas_element_size(selector_.c_str(), &now_w, &now_h);
+    if (now_w != pw || now_h != ph) emscripten_set_canvas_element_size(selector_.c_str(), pw, ph);
     return true;
 }
 

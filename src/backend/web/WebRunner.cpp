@@ -27,10 +27,12 @@ EM_JS(void, cupcake_show_cursor, (const char* canvas, int visible), {
     var element = document.querySelector(UTF8ToString(canvas));
     if (element) element.style.cursor = visible ? "" : "none";
 });
-// The page reads this: when the first picture was drawn (its loading cover then goes).
+// The page reads this: when the first picture was drawn (its loading cover then goes, and what
+// waited for it starts).
 EM_JS(void, cupcake_mark_first_frame, (), {
     if (window.cupcakeFirstFrame === undefined) window.cupcakeFirstFrame = performance.now();
     document.body.classList.add("running");
+    window.dispatchEvent(new Event("cupcake-first-frame"));
 });
 // clang-format on
 
@@ -117,8 +119,12 @@ struct WebLoop {
 
     void paint() {
         driver.draw();
-        if (!drawn) cupcake_mark_first_frame();
-        drawn = true;
+        if (!drawn) {
+            cupcake_mark_first_frame();
+            drawn = true;
+            return;
+        }
+        if (run.afterFirstPicture && !run.afterFirstPicture()) run.afterFirstPicture = nullptr;
     }
 
     void frame() {

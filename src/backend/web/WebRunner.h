@@ -22,6 +22,9 @@ struct WebRun {
     // a one-line message when the input source could not reach a target, 2 with one when a scene
     // load or the input source failed.
     std::function<void(int status, const std::string& message)> onEnd;
+    // Work that waits for the first picture (the sound output, say): called once a display frame
+    // from the frame after it, after that frame's drawing, for as long as it returns true.
+    std::function<bool()> afterFirstPicture;
 };
 
 // Opens the canvas and starts the frame loop, then returns: the browser calls the frames from then

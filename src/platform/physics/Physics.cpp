@@ -12,6 +12,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Where the processor may have them, eight boxes at a time, chosen when the program runs.
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#define CUPCAKE_WIDE_RAYS 1
+#include <immintrin.h>
+#endif
 
 namespace platform {
 
@@ -30,15 +35,11 @@ float halfSize(float v) {
 
 } // namespace
 
-// The world-aligned box around the shape and its widened bounds for the quick test.
-void Physics::settleBounds(Collider::Shape& s) {
+// The world-aligned box around the shape.
+void Physics::settleReach(Collider::Shape& s) {
     const Collider::Box& b = s.box;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 3; ++k)
         s.reach[k] = std::fabs(b.axis[0][k]) + std::fabs(b.axis[1][k]) + std::fabs(b.axis[2][k]);
-        double centre = b.center[k], reach = s.reach[k], margin = 1e-4 * (std::fabs(centre) + reach);
-        s.low[k] = centre - reach - margin;
-        s.high[k] = centre + reach + margin;
-    }
 }
 
 Collider::Shape Physics::shapeOf(const Collider::Box& b) {
@@ -52,7 +53,7 @@ Collider::Shape Physics::shapeOf(const Collider::Box& b) {
         else
             s.unit[i] = b.axis[i] * (1.0f / len);
     }
-    settleBounds(s);
+    settleReach(s);
     return s;
 }
 
@@ -60,6 +61,11 @@ bool Physics::plainShape(const Transform& t, Vec3 half, Collider::Shape& s) {
     if (!t.worldPlain_) return false;
     for (int i = 0; i < 3; ++i)
         if (!(half[i] < 1e18f)) return false; // its square would not be a float
+    plainAxes(half, s);
+    return true;
+}
+
+void Physics::plainAxes(Vec3 half, Collider::Shape& s) {
     // What shapeOf gives for half-axes along the world axes, to the bit: the square root of the
     // square of a float is the float, and zeros times finite values are zeros.
     s.vanished = false;
@@ -70,7 +76,6 @@ bool Physics::plainShape(const Transform& t, Vec3 half, Collider::Shape& s) {
         s.half[i] = half[i];
         s.unit[i] = axis * (1.0f / half[i]);
     }
-    return true;
 }
 
 // What the quick test needs of a ray, per axis, worked out once per cast.
@@ -78,82 +83,259 @@ struct Physics::RayAxes {
     // 1 / the direction, and +infinity where the direction is 0: a box's bounds times it are then
     // -infinity, +infinity or not a number (a bound at 0), so an axis the ray does not move along
     // rules a box out exactly when the origin lies outside its bounds on that axis, with no branch.
-    double inverse[3];
-    // What moves a box's bounds into the ray's frame with the margin the origin adds
-    // (1e-4 |origin| + 1e-5): -origin - margin for the low bound, -origin + margin for the high.
-    double lowShift[3], highShift[3];
+    float inverse[3];
+    // Per axis, the row of the bound the ray meets first (the low one unless the ray runs down the
+    // axis) and of the other, and what moves each into the ray's frame with the margin the origin
+    // adds (1e-4 |origin| + 1e-5): -origin - margin for a low bound, -origin + margin for a high.
+    size_t enter[3], leave[3];
+    float enterShift[3], leaveShift[3];
 };
 
 namespace {
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+#if defined(__SSE2__)
+// For each set of passing lanes of a block, those lanes in order (the rest is never counted) and
+// how many they are.
+alignas(16) constexpr uint32_t kPassing[16][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0},
+                                                  {2, 0, 0, 0}, {0, 2, 0, 0}, {1, 2, 0, 0}, {0, 1, 2, 0},
+                                                  {3, 0, 0, 0}, {0, 3, 0, 0}, {1, 3, 0, 0}, {0, 1, 3, 0},
+                                                  {2, 3, 0, 0}, {0, 2, 3, 0}, {1, 2, 3, 0}, {0, 1, 2, 3}};
+constexpr uint8_t kPassingCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+#endif
 } // namespace
+
+// The bounds of the quick test: the world-aligned box around the shape widened by 1e-4 of the
+// box's distance from the world origin and its reach.
+inline void Physics::storeBounds(size_t slot, Vec3 c, Vec3 reach) const {
+    float* b = bounds_.data() + (slot / kLanes) * kBlock + slot % kLanes;
+#if defined(__SSE2__)
+    // The three axes at once, each lane as the plain form below works it.
+    __m128 centre = _mm_setr_ps(c.x, c.y, c.z, 0), r = _mm_setr_ps(reach.x, reach.y, reach.z, 0);
+    __m128 size = _mm_and_ps(centre, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
+    __m128 margin = _mm_mul_ps(_mm_set1_ps(1e-4f), _mm_add_ps(size, r));
+    alignas(16) float low[4], high[4];
+    _mm_store_ps(low, _mm_sub_ps(_mm_sub_ps(centre, r), margin));
+    _mm_store_ps(high, _mm_add_ps(_mm_add_ps(centre, r), margin));
+    for (int k = 0; k < 3; ++k) {
+        b[kLanes * k] = low[k];
+        b[kLanes * (3 + k)] = high[k];
+    }
+#else
+    for (int k = 0; k < 3; ++k) {
+        float margin = 1e-4f * (std::fabs(c[k]) + reach[k]);
+        b[kLanes * k] = c[k] - reach[k] - margin;
+        b[kLanes * (3 + k)] = c[k] + reach[k] + margin;
+    }
+#endif
+}
+
+#if defined(CUPCAKE_WIDE_RAYS)
+// The quick test below, eight boxes at a time: the same operations lane by lane.
+__attribute__((target("avx"))) size_t Physics::quickTestsWide(const float* b, size_t n, const RayAxes& r,
+                                                              uint32_t* hits) {
+    static_assert(kLanes == 8);
+    size_t count = 0;
+    const __m256 inverse0 = _mm256_set1_ps(r.inverse[0]), inverse1 = _mm256_set1_ps(r.inverse[1]),
+                 inverse2 = _mm256_set1_ps(r.inverse[2]);
+    const __m256 enterShift0 = _mm256_set1_ps(r.enterShift[0]), enterShift1 = _mm256_set1_ps(r.enterShift[1]),
+                 enterShift2 = _mm256_set1_ps(r.enterShift[2]);
+    const __m256 leaveShift0 = _mm256_set1_ps(r.leaveShift[0]), leaveShift1 = _mm256_set1_ps(r.leaveShift[1]),
+                 leaveShift2 = _mm256_set1_ps(r.leaveShift[2]);
+    const size_t enter0 = r.enter[0], enter1 = r.enter[1], enter2 = r.enter[2];
+    const size_t leave0 = r.leave[0], leave1 = r.leave[1], leave2 = r.leave[2];
+    __m128i slots = _mm_setzero_si128(), four = _mm_set1_epi32(4);
+    for (size_t at = 0; at < n; at += kLanes, b += kBlock) {
+        __m256 near = _mm256_setzero_ps(), far = _mm256_set1_ps(kInfinity);
+        near = _mm256_max_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(b + enter0), enterShift0), inverse0),
+                             near);
+        far = _mm256_min_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(b + leave0), leaveShift0), inverse0),
+                            far);
+        near = _mm256_max_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(b + enter1), enterShift1), inverse1),
+                             near);
+        far = _mm256_min_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(b + leave1), leaveShift1), inverse1),
+                            far);
+        near = _mm256_max_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(b + enter2), enterShift2), inverse2),
+                             near);
+        far = _mm256_min_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(b + leave2), leaveShift2), inverse2),
+                            far);
+        int passed = _mm256_movemask_ps(_mm256_cmp_ps(near, far, _CMP_NGT_UQ));
+        int low = passed & 15, high = passed >> 4;
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(hits + count),
+            _mm_add_epi32(slots, _mm_load_si128(reinterpret_cast<const __m128i*>(kPassing[low]))));
+        count += kPassingCount[low];
+        slots = _mm_add_epi32(slots, four);
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(hits + count),
+            _mm_add_epi32(slots, _mm_load_si128(reinterpret_cast<const __m128i*>(kPassing[high]))));
+        count += kPassingCount[high];
+        slots = _mm_add_epi32(slots, four);
+    }
+    while (count > 0 && hits[count - 1] >= n)
+        --count;
+    return count;
+}
+#endif
 
 // A quick test against the world-aligned box around the shape, widened by far more than the float
 // error of the exact test: by 1e-4 of the distances of the box and of the ray's origin from the
-// world origin (at least 1e-4 of the box's distance from the ray's origin) and 1e-5. False only
-// where the exact test cannot hit, so the result of a cast is the same with it or without it.
-// Worked in double; anything not a number never rules a box out. Every axis is worked out with no
-// early way out, two boxes at a time, so there is no branch to mispredict.
+// world origin and the box's reach, and 1e-5. False only where the exact test cannot hit, so the
+// result of a cast is the same with it or without it.
+//
+// Worked in float, four or eight boxes at a time. That stays on the safe side: each end of a box's span
+// along the ray carries a few roundings of at most 2^-24 of the distances involved (the bounds and
+// shifts, their sum, the inverse, the product), under 1e-6 of them, while the widening is 1e-4 of
+// the same distances; so every span computed here holds the true span widened by more than 99% of
+// the margins. Rounding keeps order, overflow to an infinity included, so the bound met first
+// gives the start of the span without comparing the two ends. A value that is not a number sets no
+// limit (the selects keep the running span), so it never rules a box out. The running span starts
+// at the origin, which also drops boxes behind the ray; no axis has an early way out, so there is
+// no branch to mispredict.
 size_t Physics::quickTests(const RayAxes& r) const {
     size_t n = colliders_.size(), count = 0;
-    const double* b = bounds_.data();
+    const float* b = bounds_.data();
+    uint32_t* hits = hits_.data();
 #if defined(__SSE2__)
-    __m128d zero = _mm_setzero_pd();
-    __m128d inverse[3], lowShift[3], highShift[3];
+    __m128 inverse[3], enterShift[3], leaveShift[3];
     for (int k = 0; k < 3; ++k) {
-        inverse[k] = _mm_set1_pd(r.inverse[k]);
-        lowShift[k] = _mm_set1_pd(r.lowShift[k]);
-        highShift[k] = _mm_set1_pd(r.highShift[k]);
+        inverse[k] = _mm_set1_ps(r.inverse[k]);
+        enterShift[k] = _mm_set1_ps(r.enterShift[k]);
+        leaveShift[k] = _mm_set1_ps(r.leaveShift[k]);
     }
-    for (size_t at = 0; at < n; at += 2, b += kBlock) {
-        __m128d near = _mm_set1_pd(-kInfinity), far = _mm_set1_pd(kInfinity);
-        auto axis = [&](int k) {
-            __m128d t1 = _mm_mul_pd(_mm_add_pd(_mm_loadu_pd(b + 2 * k), lowShift[k]), inverse[k]);
-            __m128d t2 = _mm_mul_pd(_mm_add_pd(_mm_loadu_pd(b + 6 + 2 * k), highShift[k]), inverse[k]);
-            // The selects of the one-box form: lo = t1 > t2 ? t2 : t1, near = near < lo ? lo : near.
-            __m128d lo = _mm_min_pd(t2, t1), hi = _mm_max_pd(t1, t2);
-            near = _mm_max_pd(lo, near);
-            far = _mm_min_pd(hi, far);
+    const size_t enter0 = r.enter[0], enter1 = r.enter[1], enter2 = r.enter[2];
+    const size_t leave0 = r.leave[0], leave1 = r.leave[1], leave2 = r.leave[2];
+#if defined(CUPCAKE_WIDE_RAYS)
+    static const bool wide = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx");
+    }();
+    if (wide) return quickTestsWide(b, n, r, hits);
+#endif
+    __m128i slots = _mm_setzero_si128(), step = _mm_set1_epi32(4);
+    for (size_t at = 0; at < n; at += 4) {
+        // Each block in two halves of four.
+        const float* q = b + (at / kLanes) * kBlock + at % kLanes;
+        __m128 near = _mm_setzero_ps(), far = _mm_set1_ps(kInfinity);
+        // near = near < t ? t : near and far = t < far ? t : far, keeping the old where t is not a number.
+        auto axis = [&](int k, size_t enter, size_t leave) {
+            near =
+                _mm_max_ps(_mm_mul_ps(_mm_add_ps(_mm_loadu_ps(q + enter), enterShift[k]), inverse[k]), near);
+            far = _mm_min_ps(_mm_mul_ps(_mm_add_ps(_mm_loadu_ps(q + leave), leaveShift[k]), inverse[k]), far);
         };
-        axis(0), axis(1), axis(2);
-        int missed = _mm_movemask_pd(_mm_or_pd(_mm_cmpgt_pd(near, far), _mm_cmplt_pd(far, zero)));
-        // Written either way, kept when it passed; the lane past the last box never counts.
-        hits_[count] = uint32_t(at);
-        count += ~missed & 1;
-        hits_[count] = uint32_t(at + 1);
-        count += (~missed >> 1) & (at + 1 < n);
+        axis(0, enter0, leave0), axis(1, enter1, leave1), axis(2, enter2, leave2);
+        int passed = _mm_movemask_ps(_mm_cmpngt_ps(near, far));
+        // Written whole, kept as far as the lanes passed: hits_ has room for a block past the end.
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(hits + count),
+            _mm_add_epi32(slots, _mm_load_si128(reinterpret_cast<const __m128i*>(kPassing[passed]))));
+        count += kPassingCount[passed];
+        slots = _mm_add_epi32(slots, step);
     }
+    // The lanes past the last box come last in the list.
+    while (count > 0 && hits[count - 1] >= n)
+        --count;
 #else
     for (size_t at = 0; at < n; ++at) {
-        const double* box = b + (at / 2) * kBlock + at % 2;
-        double near = -kInfinity, far = kInfinity;
+        const float* box = b + (at / kLanes) * kBlock + at % kLanes;
+        float near = 0, far = kInfinity;
         for (int k = 0; k < 3; ++k) {
-            double t1 = (box[2 * k] + r.lowShift[k]) * r.inverse[k];
-            double t2 = (box[6 + 2 * k] + r.highShift[k]) * r.inverse[k];
-            bool swap = t1 > t2;
-            double lo = swap ? t2 : t1, hi = swap ? t1 : t2;
-            near = near < lo ? lo : near;
-            far = hi < far ? hi : far;
+            float t1 = (box[r.enter[k]] + r.enterShift[k]) * r.inverse[k];
+            float t2 = (box[r.leave[k]] + r.leaveShift[k]) * r.inverse[k];
+            near = near < t1 ? t1 : near;
+            far = t2 < far ? t2 : far;
         }
-        if (!(near > far) && !(far < 0)) hits_[count++] = uint32_t(at);
+        if (!(near > far)) hits[count++] = uint32_t(at);
     }
 #endif
     return count;
 }
 
-void Physics::storeBounds(uint32_t slot, const Collider::Shape& s) const {
-    double* b = bounds_.data() + (slot / 2) * kBlock + slot % 2;
-    for (int k = 0; k < 3; ++k) {
-        b[2 * k] = s.low[k];
-        b[6 + 2 * k] = s.high[k];
+// The translation of a transform whose world matrix only moves it, as that matrix would have it,
+// without making the matrix when it is out of date: the refresh of a frame's moved boxes would
+// otherwise spend most of its time writing matrices nobody else may ask for. False when the
+// transform may turn or scale (its own values or its parent's matrix say so).
+inline bool Physics::movedOnly(const Transform& t, Vec3& at) {
+    if (!t.worldDirty_) {
+        const float* m = t.world_.m;
+        at = {m[12], m[13], m[14]};
+        return t.worldPlain_ && std::isfinite(at.x + at.y + at.z);
     }
+    // Unturned as the matrix takes it, turned by +0 about every axis (-0 goes the general way), and
+    // scaled by exactly 1: compared bit for bit, all at once. A sum that is not finite has a part
+    // that is not (or is so large that the general way is as good).
+    Vec3 e = t.localEuler(), s = t.localScale(), p = t.localPosition();
+    static_assert(sizeof(Vec3) == 3 * sizeof(uint32_t));
+    uint32_t turn[3], scale[3];
+    std::memcpy(turn, &e, sizeof turn);
+    std::memcpy(scale, &s, sizeof scale);
+    constexpr uint32_t kOne = 0x3f800000;
+    if ((turn[0] | turn[1] | turn[2] | (scale[0] ^ kOne) | (scale[1] ^ kOne) | (scale[2] ^ kOne)) != 0 ||
+        !std::isfinite(p.x + p.y + p.z))
+        return false;
+    at = p;
+    if (Object* parent = t.parent()) {
+        const Transform& pt = parent->transform();
+        const float* m = pt.worldMatrix().m;
+        if (!pt.worldPlain_ || !std::isfinite(m[12] + m[13] + m[14])) return false;
+        at = {p.x + m[12], p.y + m[13], p.z + m[14]};
+    }
+    return true;
 }
 
 void Physics::refresh() const {
     if (!stale_) return;
     stale_ = false;
-    for (Collider* c : colliders_)
-        if (Object* o = c->attachedObject()) c->shapeAt(o->transform());
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        Slot& s = slots_[i];
+        const Transform& t = *s.transform;
+        uint32_t version = t.worldVersion();
+        if (s.ready && s.version == version) continue;
+        if (!s.ready) {
+            // The size-only part of the box, kept until its centre or size changes.
+            const Collider& c = *colliders_[i];
+            s.centre = c.center_;
+            s.half = {halfSize(c.size_.x), halfSize(c.size_.y), halfSize(c.size_.z)};
+            s.plain = std::isfinite(s.centre.x) && std::isfinite(s.centre.y) && std::isfinite(s.centre.z) &&
+                      s.half.x < 1e18f && s.half.y < 1e18f && s.half.z < 1e18f;
+        }
+        Vec3 at;
+        if (s.plain && movedOnly(t, at)) {
+            // What refreshShape finds on a transform that only moves: the centre moved by the
+            // translation (the matrix's zeros times a finite centre add nothing) and the half sizes.
+            storeBounds(i, {s.centre.x + at.x, s.centre.y + at.y, s.centre.z + at.z}, s.half);
+        } else {
+            const Collider::Shape& shape = colliders_[i]->shapeAt(t);
+            Vec3 c = shape.box.center, r = shape.reach;
+            // A centre not finite makes every slab of the exact test not a number (zeros times
+            // infinity), and a half-axis whose square is no float makes its slab endless: no axis
+            // may rule such a box out here either.
+            if (!std::isfinite(c.x + c.y + c.z) ||
+                !std::isfinite(shape.half[0] + shape.half[1] + shape.half[2]))
+                c = r = {NAN, NAN, NAN};
+            storeBounds(i, c, r);
+        }
+        s.version = version;
+        s.ready = true;
+    }
+}
+
+// The full shape of a box a ray came near. One that only moved is made from its slot as
+// refreshShape would make it (the same centre: the matrix's zeros times a finite centre add
+// nothing), without making the transform's matrix.
+const Collider::Shape& Physics::nearShape(size_t slot, const Collider& c, const Transform& t) const {
+    uint32_t version = t.worldVersion();
+    if (c.shapeValid_ && c.shapeVersion_ == version) return c.shape_;
+    const Slot& s = slots_[slot];
+    Vec3 at;
+    if (!s.ready || !s.plain || !movedOnly(t, at)) return c.refreshShape(t);
+    Collider::Shape& shape = c.shape_;
+    plainAxes(s.half, shape);
+    shape.box.center = {s.centre.x + at.x, s.centre.y + at.y, s.centre.z + at.z};
+    settleReach(shape);
+    c.shapeValid_ = true;
+    c.shapeVersion_ = version;
+    return shape;
 }
 
 // Slab test in the box's own frame; the same arithmetic for cached and fresh shapes.
@@ -189,7 +371,7 @@ const Collider::Shape& Collider::refreshShape(const Transform& t) const {
     // Boxes that only move are the common case: their axes are the half sizes themselves.
     if (Physics::plainShape(t, half, shape_)) {
         shape_.box.center = m.point(center_);
-        Physics::settleBounds(shape_);
+        Physics::settleReach(shape_);
     } else {
         Box b;
         b.center = m.point(center_);
@@ -200,13 +382,12 @@ const Collider::Shape& Collider::refreshShape(const Transform& t) const {
     }
     shapeValid_ = true;
     shapeVersion_ = t.worldVersion();
-    if (world_) world_->storeBounds(slot_, shape_);
     return shape_;
 }
 
 void Collider::shapeChanged() {
     shapeValid_ = false;
-    if (world_) world_->noteMoved();
+    if (world_) world_->noteChanged(slot_);
 }
 
 void Collider::setCenter(Vec3 c) {
@@ -232,8 +413,9 @@ void Physics::add(Collider* c) {
     c->id_ = nextId_++;
     c->slot_ = uint32_t(colliders_.size());
     colliders_.push_back(c);
-    bounds_.resize((colliders_.size() + 1) / 2 * kBlock);
-    hits_.resize(colliders_.size() + 1);
+    slots_.push_back({.transform = &c->object().transform()});
+    bounds_.resize((colliders_.size() + kLanes - 1) / kLanes * kBlock);
+    hits_.resize(colliders_.size() + kLanes);
     c->shapeChanged();
     c->object().transform().watchers_ += 1;
 }
@@ -243,14 +425,16 @@ void Physics::remove(Collider* c) {
     if (Object* o = c->attachedObject()) o->transform().watchers_ -= 1;
     auto at = std::find(colliders_.begin(), colliders_.end(), c);
     if (at == colliders_.end()) return;
-    // The later ones move up a slot, their bounds with them.
-    for (auto next = at + 1; next != colliders_.end(); ++next) {
-        Collider* moved = *next;
-        moved->slot_ -= 1;
-        storeBounds(moved->slot_, moved->shape_);
-    }
+    // The later ones move up a slot; their bounds are made again at the next cast.
+    size_t from = size_t(at - colliders_.begin());
+    for (auto next = at + 1; next != colliders_.end(); ++next)
+        (*next)->slot_ -= 1;
     colliders_.erase(at);
-    bounds_.resize((colliders_.size() + 1) / 2 * kBlock);
+    slots_.erase(slots_.begin() + ptrdiff_t(from));
+    for (size_t i = from; i < slots_.size(); ++i)
+        slots_[i].ready = false;
+    stale_ = true;
+    bounds_.resize((colliders_.size() + kLanes - 1) / kLanes * kBlock);
 }
 
 bool Physics::usable(const Collider* c) {
@@ -267,11 +451,19 @@ std::optional<RaycastHit> Physics::cast(const Ray& ray, float maxDistance, Wante
     std::optional<RaycastHit> best;
     RayAxes axes{};
     for (int k = 0; k < 3; ++k) {
-        double origin = ray.origin[k], margin = 1e-4 * std::fabs(origin) + 1e-5;
-        axes.lowShift[k] = -origin - margin;
-        axes.highShift[k] = -origin + margin;
-        axes.inverse[k] = ray.direction[k] == 0 ? kInfinity : 1.0 / double(ray.direction[k]);
+        float origin = ray.origin[k], margin = 1e-4f * std::fabs(origin) + 1e-5f;
+        float low = -origin - margin, high = -origin + margin;
+        bool down = ray.direction[k] < 0;
+        axes.enter[k] = kLanes * size_t(down ? 3 + k : k);
+        axes.leave[k] = kLanes * size_t(down ? k : 3 + k);
+        axes.enterShift[k] = down ? high : low;
+        axes.leaveShift[k] = down ? low : high;
+        axes.inverse[k] = ray.direction[k] == 0 ? kInfinity : 1.0f / ray.direction[k];
     }
+    // The same for an origin not finite: no box is ruled out.
+    if (!std::isfinite(ray.origin.x + ray.origin.y + ray.origin.z))
+        for (int k = 0; k < 3; ++k)
+            axes.enterShift[k] = axes.leaveShift[k] = NAN;
     refresh();
     // The boxes first: most are far from the ray, and what usable() asks costs more than the
     // quick test. The same colliders pass both either way.
@@ -281,7 +473,7 @@ std::optional<RaycastHit> Physics::cast(const Ray& ray, float maxDistance, Wante
         Object* o = c->attachedObject();
         if (!o) continue;
         if (!c->enabled() || !c->isLive() || !o->activeInHierarchy() || !wanted(o->layer())) continue;
-        auto t = hitShape(ray, c->shape_);
+        auto t = hitShape(ray, nearShape(hits_[k], *c, o->transform()));
         if (!t || *t > maxDistance || (best && *t >= best->distance)) continue;
         best = RaycastHit{c, o, *t, ray.origin + ray.direction * *t};
     }

@@ -49,9 +49,6 @@ class Collider : public Component {
         float half[3] = {};    // and their lengths
         bool vanished = false; // an axis scaled to nothing: no ray hits it
         Vec3 reach;            // half-size of the world-aligned box around it
-        // That box widened for the quick test of a cast, whose own widening by the ray's origin is
-        // added per cast.
-        double low[3] = {}, high[3] = {};
     };
     const Shape& shape() const { return shapeAt(object().transform()); }
     // Inline: it is mostly still valid.
@@ -59,7 +56,6 @@ class Collider : public Component {
         if (shapeValid_ && shapeVersion_ == own.worldVersion()) return shape_;
         return refreshShape(own);
     }
-    // Also refreshes the world's packed copy of the quick-test bounds.
     const Shape& refreshShape(const Transform& own) const;
     void shapeChanged();
 
@@ -114,30 +110,51 @@ class Physics {
     template <class Wanted>
     std::optional<RaycastHit> cast(const Ray& ray, float maxDistance, Wanted wanted) const;
     static Collider::Shape shapeOf(const Collider::Box& box);
-    static void settleBounds(Collider::Shape& shape);
+    static void settleReach(Collider::Shape& shape);
     // The axes of the shape of half sizes `half` on a transform that only moves; false otherwise.
     static bool plainShape(const Transform& t, Vec3 half, Collider::Shape& shape);
+    static void plainAxes(Vec3 half, Collider::Shape& shape);
     static std::optional<float> hitShape(const Ray& ray, const Collider::Shape& shape);
+    // Inline: it runs for every moved box before a cast.
+    [[gnu::always_inline]] static bool movedOnly(const Transform& t, Vec3& at);
 
   public:
     struct RayAxes;
 
   private:
-    // Brings every box's shape and packed bounds up to date after a move or a change of box.
+    // Brings every box's packed bounds up to date after a move or a change of box. The full shape
+    // of a box that only moved is left for the casts that come near it.
     void refresh() const;
+    const Collider::Shape& nearShape(size_t slot, const Collider& c, const Transform& t) const;
     // Lists in hits_ the slots of the boxes whose quick test the ray passes; returns how many.
     size_t quickTests(const RayAxes& ray) const;
+    // A collider's centre or size changed: its bounds are made afresh at the next cast.
+    void noteChanged(uint32_t slot) {
+        slots_[slot].ready = false;
+        stale_ = true;
+    }
     std::vector<Collider*> colliders_;
-    // The quick-test bounds of every collider by slot, two boxes to a block of twelve (their low x,
-    // y, z, then their high x, y, z, side by side), so both are tested at once: a cast reads these
+    // What a refresh reads of each collider, by slot, packed so that it need not visit the
+    // colliders whose box has not changed.
+    struct Slot {
+        const Transform* transform = nullptr;
+        uint32_t version = 0; // the transform's world version the bounds were made at
+        bool ready = false;   // bounds made since the collider's centre or size last changed
+        bool plain = false;   // centre finite and half sizes that the quick path may take as they are
+        Vec3 centre{}, half{};
+    };
+    mutable std::vector<Slot> slots_;
+    // The quick-test bounds of every collider by slot, eight boxes to a block (their low x, y, z,
+    // then their high x, y, z, eight side by side), so four or eight are tested at once: a cast reads these
     // alone for the boxes far from the ray.
-    static constexpr size_t kBlock = 12;
-    void storeBounds(uint32_t slot, const Collider::Shape& s) const;
-    mutable std::vector<double> bounds_;
-    mutable std::vector<uint32_t> hits_; // scratch of a cast: slots that pass the quick test, and one spare
-    mutable bool stale_ = false;         // a box may have moved or changed since the last refresh
-    std::vector<Collider*> live_;        // scratch of detectTriggers
-    std::vector<uint32_t> triggerAt_;    // scratch: indices of the triggers in live_
+    static constexpr size_t kLanes = 8, kBlock = 6 * kLanes;
+    static size_t quickTestsWide(const float* bounds, size_t n, const RayAxes& ray, uint32_t* hits);
+    [[gnu::always_inline]] void storeBounds(size_t slot, Vec3 centre, Vec3 reach) const;
+    mutable std::vector<float> bounds_;
+    mutable std::vector<uint32_t> hits_;    // scratch of a cast: slots that pass the quick test, and spares
+    mutable bool stale_ = false;            // a box may have moved or changed since the last refresh
+    std::vector<Collider*> live_;           // scratch of detectTriggers
+    std::vector<uint32_t> triggerAt_;       // scratch: indices of the triggers in live_
     std::unordered_set<uint64_t> touching_; // pairs of collider ids overlapping at the last step
     std::unordered_set<uint64_t> scratch_;
     uint32_t nextId_ = 1; // ids of this world's colliders, for the pairs above
