@@ -24,8 +24,9 @@ ensure_packages() {
     fi
 }
 
-# Packages for building the game and running its headless tests.
-CUPCAKE_BUILD_PACKAGES=(cmake g++ make pkg-config nlohmann-json3-dev libgtest-dev libbenchmark-dev libstb-dev python3)
+# Packages for building the game and running its headless tests (without libpng-dev pictures are
+# decoded whole, with more memory at the peak of a big one).
+CUPCAKE_BUILD_PACKAGES=(cmake g++ make pkg-config nlohmann-json3-dev libgtest-dev libbenchmark-dev libstb-dev libpng-dev python3)
 # Packages for the window, sound and art.
 CUPCAKE_WINDOW_PACKAGES=(libsdl2-dev libopenal-dev libgles-dev librsvg2-bin fonts-comfortaa xvfb xauth)
 # Packages for the web build and its browser test: emscripten, the art tools (optipng re-compresses

@@ -22,6 +22,9 @@ std::unique_ptr<SoundDevice> openAudio(platform::Log& log, const std::string&) {
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
+#include <AL/efx.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -300,7 +303,13 @@ OpenAlDevice::OpenAlDevice(const std::string& deviceName) : out_(std::make_uniqu
     if (!out_->device)
         throw AudioError(deviceName.empty() ? "no audio output could be opened"
                                             : "no audio output \"" + deviceName + "\"");
-    out_->context = alcCreateContext(out_->device, nullptr);
+#ifdef __EMSCRIPTEN__
+    const ALCint* attributes = nullptr;
+#else
+    // No effect sends: the game uses no effects, and each of its voices would keep their state.
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+#endif
+    out_->context = alcCreateContext(out_->device, attributes);
     if (!out_->context)
         throw AudioError("the audio output has no context (error " + hex(alcGetError(out_->device)) + ")");
     alcMakeContextCurrent(out_->context);

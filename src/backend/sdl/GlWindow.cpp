@@ -69,6 +69,8 @@ bool GlWindow::tryOpen(const WindowOptions& o, bool desktopGl, std::string& erro
         return false;
     }
     desktopGl_ = desktopGl;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    noSwap_ = driver && std::string(driver) == "offscreen";
     return true;
 }
 
@@ -88,12 +90,17 @@ bool GlWindow::fullscreen() const {
 
 void GlWindow::draw(const platform::render::DrawList& list, platform::render::TextureStore& textures,
                     const std::function<void(const std::string&)>& onError) {
+    // With no swap to wait on, a software GL queues frame after frame while drawing is slower than
+    // the game (each with its own copy of the commands: tens of MB). The last frame is drawn while
+    // this one's logic runs, and waited for here: never more than one ahead.
+    if (noSwap_) renderer_->finish();
     renderer_->draw(list, textures, onError);
 }
 
 void GlWindow::present() {
     // An offscreen surface's swap does nothing: unflushed, the software GL would gather frame after
-    // frame of commands (over 100 MB in a whole game) before drawing any.
+    // frame of commands (over 100 MB in a whole game) before drawing any. Flushed, it draws this
+    // frame while the next one's logic runs.
     renderer_->flush();
     SDL_GL_SwapWindow(window_);
 }

@@ -64,6 +64,7 @@ class GlWindow {
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<platform::render::GlRenderer> renderer_;
     bool videoStarted_ = false, desktopGl_ = false;
+    bool noSwap_ = false; // the offscreen video driver: presenting waits for nothing
 };
 
 } // namespace backend

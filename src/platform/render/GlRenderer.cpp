@@ -157,6 +157,7 @@ struct GlRenderer::Gl {
     void(CUPCAKE_GL_CALL* ReadPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
     void(CUPCAKE_GL_CALL* GetIntegerv)(GLenum, GLint*);
     void(CUPCAKE_GL_CALL* Flush)();
+    void(CUPCAKE_GL_CALL* Finish)();
     // Framebuffer objects, for the cached picture; all null when the context lacks them.
     void(CUPCAKE_GL_CALL* GenFramebuffers)(GLsizei, GLuint*);
     void(CUPCAKE_GL_CALL* DeleteFramebuffers)(GLsizei, const GLuint*);
@@ -224,6 +225,7 @@ struct GlRenderer::Gl {
         get(ReadPixels, "glReadPixels");
         get(GetIntegerv, "glGetIntegerv");
         get(Flush, "glFlush");
+        get(Finish, "glFinish");
         bool required = ok;
         get(GenFramebuffers, "glGenFramebuffers");
         get(DeleteFramebuffers, "glDeleteFramebuffers");
@@ -638,6 +640,10 @@ unsigned GlRenderer::upload(int id, const Image& image) {
 
 void GlRenderer::flush() {
     if (gl_) gl_->Flush();
+}
+
+void GlRenderer::finish() {
+    if (gl_) gl_->Finish();
 }
 
 std::vector<uint8_t> GlRenderer::readPixels(int width, int height) {

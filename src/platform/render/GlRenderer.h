@@ -43,6 +43,8 @@ class GlRenderer {
     }
     // Sends the drawing on its way (offscreen surfaces have no swap that would).
     void flush();
+    // Waits until everything sent so far is drawn.
+    void finish();
     // The framebuffer's pixels as RGBA rows from the top, opaque.
     std::vector<uint8_t> readPixels(int width, int height);
 
