@@ -308,7 +308,6 @@ class TweenSystem final : public System {
         object_.push_back(target.get());
         from_.emplace_back();
         lanes_.emplace_back();
-        alive_.push_back(target.get()->weak_from_this());
         timing_.push_back(time);
         end_.emplace_back();
         state_.push_back(sameAsBefore(timing_.size() - 1) ? kSameTiming : 0);
@@ -358,7 +357,7 @@ class TweenSystem final : public System {
             if (state & kDead) continue;
             // Most objects are plainly alive; the handle settles the rest (asked to go this frame).
             Object* o = object_[i];
-            if ((recheck && alive_[i].expired()) || o->destroyed()) o = target_[i].get();
+            if (recheck || o->destroyed()) o = target_[i].get();
             if (!o) {
                 state_[i] |= kDead;
                 anyDead = true;
@@ -490,8 +489,8 @@ class TweenSystem final : public System {
     Row rowAt(size_t i) { return {timing_[i], detail_[i], from_[i], end_[i]}; }
 
     void reserve(size_t n) {
-        target_.reserve(n), object_.reserve(n), alive_.reserve(n), timing_.reserve(n), from_.reserve(n),
-            end_.reserve(n), lanes_.reserve(n);
+        target_.reserve(n), object_.reserve(n), timing_.reserve(n), from_.reserve(n), end_.reserve(n),
+            lanes_.reserve(n);
         state_.reserve(n), detail_.reserve(n), ids_.reserve(n);
     }
 
@@ -532,7 +531,6 @@ class TweenSystem final : public System {
                 object_[j] = object_[i];
                 from_[j] = from_[i];
                 lanes_[j] = lanes_[i];
-                alive_[j] = std::move(alive_[i]);
                 timing_[j] = timing_[i];
                 end_[j] = end_[i];
                 state_[j] = state_[i];
@@ -541,8 +539,8 @@ class TweenSystem final : public System {
             }
             ++j;
         }
-        target_.resize(j), object_.resize(j), alive_.resize(j), timing_.resize(j), from_.resize(j),
-            end_.resize(j), lanes_.resize(j);
+        target_.resize(j), object_.resize(j), timing_.resize(j), from_.resize(j), end_.resize(j),
+            lanes_.resize(j);
         state_.resize(j), detail_.resize(j), ids_.resize(j);
         // Neighbours have changed.
         for (size_t i = 0; i < j; ++i)
@@ -563,8 +561,7 @@ class TweenSystem final : public System {
     bool initialised_ = false;
     // The records, one row each across these columns, in creation order.
     std::vector<ObjectRef> target_;
-    std::vector<Object*> object_; // the same, unchecked, and whether it still exists
-    std::vector<std::weak_ptr<Object>> alive_;
+    std::vector<Object*> object_; // the same, unchecked: read while no object has been let go
     std::vector<Timing> timing_;
     std::vector<Vec3> from_, end_;
     std::vector<Lane> lanes_; // of steady records
