@@ -130,20 +130,14 @@ void Transform::setLocalScale(Vec3 s) {
 }
 
 const Mat4& Transform::recomputeWorld() const {
-    // Unturned objects are the common case; the identity is exactly what a turn of +0 gives
-    // (-0 is left to the general path, which keeps the signs of its zeros).
-    auto plusZero = [](float v) { return v == 0 && !std::signbit(v); };
-    bool unturned = plusZero(localEuler_.x) && plusZero(localEuler_.y) && plusZero(localEuler_.z);
     const Transform* pt = parent_ ? &parent_->transform() : nullptr;
     const Mat4* pm = pt ? &pt->worldMatrix() : nullptr;
-    // An unturned, unscaled object under nothing or under a parent that only moves only moves
-    // too: its matrix is what the product below gives, without the product (the parent's
+    // An object that only moves itself, under nothing or under a parent that only moves, only
+    // moves too: its matrix is what the product below gives, without the product (the parent's
     // translations finite, so no zero times them makes a NaN).
     Vec3 lp = localPosition_;
-    if (unturned && localScale_.x == 1 && localScale_.y == 1 && localScale_.z == 1 && std::isfinite(lp.x) &&
-        std::isfinite(lp.y) && std::isfinite(lp.z) &&
-        (!pm || (pt->worldPlain_ && std::isfinite(pm->m[12]) && std::isfinite(pm->m[13]) &&
-                 std::isfinite(pm->m[14])))) {
+    if (movesItselfOnly() && (!pm || (pt->worldPlain_ && std::isfinite(pm->m[12]) &&
+                                      std::isfinite(pm->m[13]) && std::isfinite(pm->m[14])))) {
         world_ = Mat4{};
         Vec3 p = lp;
         if (pm) {
@@ -164,6 +158,9 @@ const Mat4& Transform::recomputeWorld() const {
         worldPlain_ = true;
         return world_;
     }
+    // The identity is exactly what a turn of +0 gives.
+    auto plusZero = [](float v) { return v == 0 && !std::signbit(v); };
+    bool unturned = plusZero(localEuler_.x) && plusZero(localEuler_.y) && plusZero(localEuler_.z);
     Mat4 local = Mat4::trs(localPosition_, unturned ? Quat{} : Quat::fromEuler(localEuler_), localScale_);
     world_ = pm ? *pm * local : local;
     worldDirty_ = false;

@@ -6,6 +6,8 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Math.h"
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -184,6 +186,15 @@ class Transform {
     void rotateLocal(Vec3 degrees);
 
     const Mat4& worldMatrix() const;
+    // True when the world matrix only moves (no turn, no scale); brings the matrix up to date.
+    bool worldOnlyMoves() const {
+        worldMatrix();
+        return worldPlain_;
+    }
+    // Where the world matrix puts the origin when that matrix only moves, worked out without
+    // making the matrix when it is out of date (writers of many moved boxes a frame need no more);
+    // false when it may turn or scale, or a translation is not finite.
+    bool movedOnly(Vec3& at) const;
     // Raised whenever the world matrix may have changed: a cache of something derived from it is
     // good while this stays the same.
     uint32_t worldVersion() const { return worldVersion_; }
@@ -217,6 +228,16 @@ class Transform {
     }
     void noteWatchedMove();
     bool parentsUnrotated() const;
+    // Its own values only move it: turned by +0 about every axis (-0 goes the general way, which
+    // keeps the signs of its zeros), scaled by exactly 1, at a finite place. Compared bit for bit.
+    bool movesItselfOnly() const {
+        constexpr uint32_t kOne = 0x3f800000;
+        auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+        Vec3 e = localEuler_, s = localScale_, p = localPosition_;
+        return (bits(e.x) | bits(e.y) | bits(e.z) | (bits(s.x) ^ kOne) | (bits(s.y) ^ kOne) |
+                (bits(s.z) ^ kOne)) == 0 &&
+               std::isfinite(p.x + p.y + p.z);
+    }
 
     // Laid out for the per-frame writers (tweens, followers): what a write touches comes first and,
     // with the object's own flags, fills the object's first cache line.
@@ -362,6 +383,21 @@ inline bool Component::isLive() const {
 
 inline const Mat4& Transform::worldMatrix() const {
     return worldDirty_ ? recomputeWorld() : world_;
+}
+
+inline bool Transform::movedOnly(Vec3& at) const {
+    if (!worldDirty_) {
+        at = {world_.m[12], world_.m[13], world_.m[14]};
+        return worldPlain_ && std::isfinite(at.x + at.y + at.z);
+    }
+    if (!movesItselfOnly()) return false;
+    at = localPosition_;
+    if (!parent_) return true;
+    const Transform& pt = parent_->transform();
+    const float* m = pt.worldMatrix().m;
+    if (!pt.worldPlain_ || !std::isfinite(m[12] + m[13] + m[14])) return false;
+    at = {at.x + m[12], at.y + m[13], at.z + m[14]};
+    return true;
 }
 
 inline Vec3 Transform::position() const {

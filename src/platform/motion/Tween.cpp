@@ -263,11 +263,11 @@ struct ParentOffset {
 
     explicit ParentOffset(const Transform& t) : parent(t.parent()) {
         if (!parent) return;
-        const Mat4& m = parent->transform().worldMatrix();
-        if (m.m[0] == 1 && m.m[5] == 1 && m.m[10] == 1 && m.m[1] == 0 && m.m[2] == 0 && m.m[4] == 0 &&
-            m.m[6] == 0 && m.m[8] == 0 && m.m[9] == 0)
+        const Transform& pt = parent->transform();
+        if (pt.worldOnlyMoves()) {
+            const Mat4& m = pt.worldMatrix();
             offset = {m.m[12], m.m[13], m.m[14]};
-        else
+        } else
             parent = reinterpret_cast<const Object*>(alignof(Object) / 2);
     }
 };

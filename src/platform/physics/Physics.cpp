@@ -251,38 +251,6 @@ size_t Physics::quickTests(const RayAxes& r) const {
     return count;
 }
 
-// The translation of a transform whose world matrix only moves it, as that matrix would have it,
-// without making the matrix when it is out of date: the refresh of a frame's moved boxes would
-// otherwise spend most of its time writing matrices nobody else may ask for. False when the
-// transform may turn or scale (its own values or its parent's matrix say so).
-inline bool Physics::movedOnly(const Transform& t, Vec3& at) {
-    if (!t.worldDirty_) {
-        const float* m = t.world_.m;
-        at = {m[12], m[13], m[14]};
-        return t.worldPlain_ && std::isfinite(at.x + at.y + at.z);
-    }
-    // Unturned as the matrix takes it, turned by +0 about every axis (-0 goes the general way), and
-    // scaled by exactly 1: compared bit for bit, all at once. A sum that is not finite has a part
-    // that is not (or is so large that the general way is as good).
-    Vec3 e = t.localEuler(), s = t.localScale(), p = t.localPosition();
-    static_assert(sizeof(Vec3) == 3 * sizeof(uint32_t));
-    uint32_t turn[3], scale[3];
-    std::memcpy(turn, &e, sizeof turn);
-    std::memcpy(scale, &s, sizeof scale);
-    constexpr uint32_t kOne = 0x3f800000;
-    if ((turn[0] | turn[1] | turn[2] | (scale[0] ^ kOne) | (scale[1] ^ kOne) | (scale[2] ^ kOne)) != 0 ||
-        !std::isfinite(p.x + p.y + p.z))
-        return false;
-    at = p;
-    if (Object* parent = t.parent()) {
-        const Transform& pt = parent->transform();
-        const float* m = pt.worldMatrix().m;
-        if (!pt.worldPlain_ || !std::isfinite(m[12] + m[13] + m[14])) return false;
-        at = {p.x + m[12], p.y + m[13], p.z + m[14]};
-    }
-    return true;
-}
-
 void Physics::refresh() const {
     if (!stale_) return;
     stale_ = false;
@@ -300,7 +268,7 @@ void Physics::refresh() const {
                       s.half.x < 1e18f && s.half.y < 1e18f && s.half.z < 1e18f;
         }
         Vec3 at;
-        if (s.plain && movedOnly(t, at)) {
+        if (s.plain && t.movedOnly(at)) {
             // What refreshShape finds on a transform that only moves: the centre moved by the
             // translation (the matrix's zeros times a finite centre add nothing) and the half sizes.
             storeBounds(i, {s.centre.x + at.x, s.centre.y + at.y, s.centre.z + at.z}, s.half);
@@ -328,7 +296,7 @@ const Collider::Shape& Physics::nearShape(size_t slot, const Collider& c, const 
     if (c.shapeValid_ && c.shapeVersion_ == version) return c.shape_;
     const Slot& s = slots_[slot];
     Vec3 at;
-    if (!s.ready || !s.plain || !movedOnly(t, at)) return c.refreshShape(t);
+    if (!s.ready || !s.plain || !t.movedOnly(at)) return c.refreshShape(t);
     Collider::Shape& shape = c.shape_;
     plainAxes(s.half, shape);
     shape.box.center = {s.centre.x + at.x, s.centre.y + at.y, s.centre.z + at.z};

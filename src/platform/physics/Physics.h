@@ -115,8 +115,6 @@ class Physics {
     static bool plainShape(const Transform& t, Vec3 half, Collider::Shape& shape);
     static void plainAxes(Vec3 half, Collider::Shape& shape);
     static std::optional<float> hitShape(const Ray& ray, const Collider::Shape& shape);
-    // Inline: it runs for every moved box before a cast.
-    [[gnu::always_inline]] static bool movedOnly(const Transform& t, Vec3& at);
 
   public:
     struct RayAxes;
