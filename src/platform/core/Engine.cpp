@@ -141,7 +141,7 @@ namespace {
 } // namespace
 
 ObjectRef Engine::find(std::string_view name) const {
-    if (Object* o = state_->byName.find(name, [](Object* o) { return o->activeInHierarchy(); })) [[likely]]
+    if (Object* o = state_->byName.findActive(name)) [[likely]]
         return o;
     return notFound("no active object named", name);
 }

@@ -124,6 +124,17 @@ void NameIndex::sweepEntry(uint32_t e, bool (*isDead)(const void*, Object*), con
     settle(slotOf(entry.name));
 }
 
+Object* NameIndex::findAfresh(const Slot& s) const {
+    if (s.first->activeInHierarchy()) {
+        s.accepted = answers_;
+        return s.first;
+    }
+    const std::vector<Object*>& all = entries_[s.entry].objects;
+    for (size_t k = 1; k < all.size(); ++k)
+        if (all[k]->activeInHierarchy()) return all[k];
+    return nullptr;
+}
+
 void NameIndex::forgetAllAnswers() {
     for (Slot& s : slots_)
         s.accepted = 0;

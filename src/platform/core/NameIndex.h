@@ -28,11 +28,11 @@ class NameIndex {
     void noteDead(const Object& o);
     // Drops the objects for which isDead(Object*) holds from the names noted since the last sweep.
     template <class F> void sweep(F&& isDead);
-    // The first object under the name, in the order added, that accept(Object*) takes; nullptr when none.
-    // accept's yes for the name's first object is remembered until forgetAnswers().
-    template <class F> Object* find(std::string_view name, F&& accept) const;
-    // What accept says of some object may have changed (it was destroyed, shown, hidden or moved
-    // to another parent).
+    // The first object under the name, in the order added, that is active in the hierarchy; nullptr
+    // when none. A yes for the name's first object is remembered until forgetAnswers().
+    Object* findActive(std::string_view name) const;
+    // Whether some object is active in the hierarchy may have changed (it was destroyed, shown,
+    // hidden or moved to another parent).
     void forgetAnswers() {
         if (++answers_ == 0) forgetAllAnswers();
     }
@@ -86,7 +86,7 @@ class NameIndex {
         uint32_t entry = 0;  // 0: an empty slot
         uint64_t keyLow = 0; // its Key, in two words
         uint32_t keyHigh = 0;
-        // accept took the first object while this is the index's present answers_.
+        // The first object was found active while this is the index's present answers_.
         mutable uint32_t accepted = 0;
         Object* first = nullptr; // its entry's first object
     };
@@ -122,7 +122,7 @@ class NameIndex {
     void sweepEntry(uint32_t entry, bool (*isDead)(const void*, Object*), const void* context);
     void forgetAllAnswers();
     // A lookup whose answer is not remembered.
-    template <class F> [[gnu::noinline]] Object* findAfresh(const Slot& s, F& accept) const;
+    Object* findAfresh(const Slot& s) const;
 
     std::vector<Slot> slots_; // a power of two long, at most three quarters full: small
                               // enough to stay in cache among many names
@@ -144,24 +144,13 @@ inline uint64_t NameIndex::hashOf(std::string_view name, const Key& key) {
     return h ^ (h >> 32);
 }
 
-template <class F> Object* NameIndex::find(std::string_view name, F&& accept) const {
+inline Object* NameIndex::findActive(std::string_view name) const {
     size_t at = slotOf(name);
     if (at == kNone) return nullptr;
     const Slot& s = slots_[at];
     if (s.accepted == answers_) [[likely]]
         return s.first;
-    return findAfresh(s, accept);
-}
-
-template <class F> Object* NameIndex::findAfresh(const Slot& s, F& accept) const {
-    if (accept(s.first)) {
-        s.accepted = answers_;
-        return s.first;
-    }
-    const std::vector<Object*>& all = entries_[s.entry].objects;
-    for (size_t k = 1; k < all.size(); ++k)
-        if (accept(all[k])) return all[k];
-    return nullptr;
+    return findAfresh(s);
 }
 
 template <class F> void NameIndex::sweep(F&& isDead) {
